@@ -1,0 +1,43 @@
+# The two everyday commands (run, test) and the steps they share.
+PROGRAM ?= tileslide
+PROGRAMS := tileslide picjigsaw bmpshow
+
+.PHONY: deps build run test test-asan fuzz bench install package screenshots clean
+
+deps:
+	@bash scripts/deps.sh
+
+build: deps
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default
+
+run: build
+	@bash scripts/run.sh "$(PROGRAM)"
+
+test: deps
+	@bash scripts/test.sh
+
+test-asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan
+	@cd build-asan && ctest --output-on-failure -LE 'e2e|bench' -j2
+
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	@bash scripts/fuzz.sh $(or $(SECONDS),600)
+
+bench: build
+	@bash scripts/bench.sh
+
+install: build
+	@cmake --install build $(if $(PREFIX),--prefix $(PREFIX))
+
+package: build
+	@cd build && cpack -G DEB
+
+screenshots: build
+	@bash scripts/screenshots.sh
+
+clean:
+	rm -rf build build-asan build-fuzz

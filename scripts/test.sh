@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds and runs every test: sanitizer build, a bounded fuzz run, then the normal build with the
+# end-to-end tests. The normal build's CTest summary is printed last.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+echo "== ASan + UBSan build and tests"
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+(cd build-asan && ctest --output-on-failure -LE 'e2e|bench' -j"$jobs")
+
+echo "== Fuzz build and a bounded fuzz run"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+
+echo "== Normal build and all tests"
+cmake --preset default >/dev/null
+cmake --build --preset default
+cd build && ctest --output-on-failure -j"$jobs"

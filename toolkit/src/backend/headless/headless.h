@@ -1,0 +1,61 @@
+// A window system with no display: tests queue input, run until idle and read what each window shows.
+#pragma once
+#include <deque>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "backend/backend.h"
+
+namespace tk {
+
+class HeadlessBackend : public Backend {
+ public:
+  struct Window {
+    WindowSpec spec;
+    Surface pixels;  // what the window shows: everything presented so far
+    bool visible = false;
+    bool captured = false;
+  };
+
+  const char* name() const override { return "headless"; }
+  WindowId createWindow(const WindowSpec& spec) override;
+  void destroyWindow(WindowId id) override;
+  void showWindow(WindowId id) override;
+  void present(WindowId id, const Surface& client, const Rect& dirty) override;
+  std::optional<Event> waitEvent() override;
+  std::optional<Event> pollEvent() override;
+  Size screenSize() override { return screen_; }
+  void setCapture(WindowId id, bool on) override;
+
+  // --- for tests ---
+  void setScreenSize(Size s) { screen_ = s; }
+  void push(const Event& e) { queue_.push_back(e); }
+  void mouseDown(WindowId w, int x, int y, MouseButton b = MouseButton::Left, unsigned shift = 0);
+  void mouseUp(WindowId w, int x, int y, MouseButton b = MouseButton::Left, unsigned shift = 0);
+  void mouseMove(WindowId w, int x, int y, unsigned shift = 0);
+  void key(WindowId w, Key k);  // a key pressed and released
+  void requestClose(WindowId w);
+  void resize(WindowId w, int width, int height);
+  bool pending() const { return !queue_.empty(); }
+
+  const Window* window(WindowId id) const;
+  std::vector<WindowId> windows() const;  // open windows, oldest first
+  bool captured(WindowId id) const;
+  int presentCount() const { return presents_; }
+
+  // Called when a modal window waits for input and none is queued. The default answers with Enter.
+  // A responder that queues nothing makes waitEvent throw, so a forgotten box cannot hang a test.
+  using ModalResponder = std::function<void(HeadlessBackend&, WindowId box)>;
+  void setModalResponder(ModalResponder r) { responder_ = std::move(r); }
+
+ private:
+  std::map<WindowId, Window> windows_;
+  std::deque<Event> queue_;
+  WindowId next_ = 1;
+  Size screen_{1024, 768};
+  int presents_ = 0;
+  ModalResponder responder_;
+};
+
+}  // namespace tk

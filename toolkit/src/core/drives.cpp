@@ -1,0 +1,88 @@
+// Windows drive paths onto the drive folder, matching names without regard to case.
+#include "core/drives.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+#include "core/error.h"
+
+#ifndef TK_SOURCE_DRIVES
+#define TK_SOURCE_DRIVES ""
+#endif
+#ifndef TK_INSTALLED_DRIVES
+#define TK_INSTALLED_DRIVES "share/drives"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace tk {
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+fs::path ExecutableDir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path();
+}
+
+// The entry of `dir` named `name`, exactly or else without regard to case.
+fs::path MatchEntry(const fs::path& dir, const std::string& name) {
+  std::error_code ec;
+  if (fs::exists(dir / name, ec)) return dir / name;
+  const std::string wanted = Lower(name);
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (Lower(it->path().filename().string()) == wanted) return it->path();
+  }
+  return dir / name;
+}
+
+[[noreturn]] void Refuse(const std::string& path, const std::string& why) {
+  throw EInOutError("Cannot open file \"" + path + "\": " + why);
+}
+
+}  // namespace
+
+fs::path DriveRoot() {
+  if (const char* env = std::getenv("DRIVE_ROOT"); env && *env) return fs::path(env);
+  std::error_code ec;
+  const fs::path installed = ExecutableDir().parent_path() / TK_INSTALLED_DRIVES;
+  if (fs::is_directory(installed, ec)) return installed;
+  return fs::path(TK_SOURCE_DRIVES);
+}
+
+fs::path ResolveDrivePath(const std::string& windowsPath) { return ResolveDrivePath(windowsPath, DriveRoot()); }
+
+fs::path ResolveDrivePath(const std::string& windowsPath, const fs::path& root) {
+  if (windowsPath.size() < 2 || !std::isalpha(static_cast<unsigned char>(windowsPath[0])) ||
+      windowsPath[1] != ':')
+    Refuse(windowsPath, "not a drive path");
+  std::vector<std::string> names;
+  names.push_back(std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath[0])))));
+  std::string current;
+  for (std::size_t i = 2; i <= windowsPath.size(); ++i) {
+    const char c = i < windowsPath.size() ? windowsPath[i] : '\\';
+    if (c == '\\' || c == '/') {
+      if (current == "..") Refuse(windowsPath, "the path leaves the drive");
+      if (!current.empty() && current != ".") names.push_back(current);
+      current.clear();
+    } else if (c == '\0') {
+      Refuse(windowsPath, "the path holds a NUL character");
+    } else {
+      current += c;
+    }
+  }
+  fs::path resolved = root;
+  for (const auto& name : names) resolved = MatchEntry(resolved, name);
+  return resolved;
+}
+
+}  // namespace tk

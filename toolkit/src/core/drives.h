@@ -1,0 +1,20 @@
+// Maps the programs' Windows paths ("X:\dir\file") onto a folder of drive folders.
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tk {
+
+// The folder that holds one folder per drive letter: $DRIVE_ROOT when set, otherwise the sample
+// drives that ship with the programs (installed beside them, or in the source tree for a build).
+std::filesystem::path DriveRoot();
+
+// "X:\dir\file.bmp" -> <root>/x/dir/file.bmp, each name matched without regard to case when the
+// exact name is not there. Names that do not exist are kept as written, so opening the result fails
+// with the system's reason. Throws EInOutError for a path that is not of the drive form or that
+// would leave the root ("..").
+std::filesystem::path ResolveDrivePath(const std::string& windowsPath);
+std::filesystem::path ResolveDrivePath(const std::string& windowsPath, const std::filesystem::path& root);
+
+}  // namespace tk

@@ -1,0 +1,8 @@
+// Small text helpers of the run-time library.
+#include "core/strings.h"
+
+namespace tk {
+
+std::string IntToStr(std::int64_t value) { return std::to_string(value); }
+
+}  // namespace tk

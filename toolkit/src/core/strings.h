@@ -1,0 +1,11 @@
+// Small text helpers of the run-time library.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace tk {
+
+// Decimal text of an integer, without leading zeros or spaces.
+std::string IntToStr(std::int64_t value);
+
+}  // namespace tk

@@ -1,0 +1,131 @@
+// Clipped pixel operations on surfaces.
+#include "raster/surface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "core/error.h"
+
+namespace tk {
+namespace {
+
+std::unique_ptr<Pixel[]> Allocate(int width, int height) {
+  if (width < 0 || height < 0)
+    throw EOutOfResources("Invalid bitmap size " + std::to_string(width) + " x " + std::to_string(height));
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (count > kMaxSurfacePixels)
+    throw EOutOfResources("Bitmap too large: " + std::to_string(width) + " x " + std::to_string(height));
+  if (count == 0) return nullptr;
+  try {
+    return std::make_unique_for_overwrite<Pixel[]>(count);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfResources("Out of memory for a " + std::to_string(width) + " x " + std::to_string(height) +
+                          " bitmap");
+  }
+}
+
+}  // namespace
+
+Surface::Surface(int width, int height, Pixel fillWith)
+    : width_(width), height_(height), pixels_(Allocate(width, height)) {
+  std::fill_n(pixels_.get(), pixelCount(), fillWith);
+}
+
+Surface Surface::Uninitialized(int width, int height) {
+  Surface s;
+  s.pixels_ = Allocate(width, height);
+  s.width_ = width;
+  s.height_ = height;
+  return s;
+}
+
+Surface::Surface(const Surface& other) : Surface(Uninitialized(other.width_, other.height_)) {
+  if (pixelCount()) std::memcpy(pixels_.get(), other.pixels_.get(), pixelCount() * sizeof(Pixel));
+}
+
+Surface& Surface::operator=(const Surface& other) {
+  if (this != &other) *this = Surface(other);
+  return *this;
+}
+
+void Surface::resize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  Surface next(width, height);
+  next.draw(*this, {0, 0});
+  *this = std::move(next);
+}
+
+std::optional<Pixel> Surface::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return std::nullopt;
+  return row(y)[x];
+}
+
+void Surface::setPixel(int x, int y, Pixel p) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  row(y)[x] = p;
+}
+
+void Surface::fill(const Rect& r, Pixel p) {
+  const Rect c = Intersect(r, bounds());
+  if (c.empty()) return;
+  for (int y = c.top; y < c.bottom; ++y) std::fill_n(row(y) + c.left, c.width(), p);
+}
+
+void Surface::frame(const Rect& r, Pixel p) {
+  if (r.empty()) return;
+  fill({r.left, r.top, r.right, r.top + 1}, p);
+  fill({r.left, r.bottom - 1, r.right, r.bottom}, p);
+  fill({r.left, r.top, r.left + 1, r.bottom}, p);
+  fill({r.right - 1, r.top, r.right, r.bottom}, p);
+}
+
+Rect Surface::copyFrom(const Surface& src, const Rect& srcRect, Point dst) {
+  // Clip the source rectangle to the source, shifting the destination with it.
+  Rect s = Intersect(srcRect, src.bounds());
+  if (s.empty()) return {};
+  Point d{dst.x + (s.left - srcRect.left), dst.y + (s.top - srcRect.top)};
+  // Clip against this surface.
+  const Rect target = Intersect(MakeRect(d.x, d.y, s.width(), s.height()), bounds());
+  if (target.empty()) return {};
+  s.left += target.left - d.x;
+  s.top += target.top - d.y;
+  const std::size_t bytes = static_cast<std::size_t>(target.width()) * sizeof(Pixel);
+  if (&src == this) {
+    // Overlapping copy within one surface: pick the row order that does not overwrite its input.
+    if (target.top <= s.top) {
+      for (int y = 0; y < target.height(); ++y)
+        std::memmove(row(target.top + y) + target.left, row(s.top + y) + s.left, bytes);
+    } else {
+      for (int y = target.height() - 1; y >= 0; --y)
+        std::memmove(row(target.top + y) + target.left, row(s.top + y) + s.left, bytes);
+    }
+  } else {
+    for (int y = 0; y < target.height(); ++y)
+      std::memcpy(row(target.top + y) + target.left, src.row(s.top + y) + s.left, bytes);
+  }
+  return target;
+}
+
+Rect Surface::stretchFrom(const Surface& src, const Rect& srcRect, const Rect& dstRect) {
+  if (srcRect.width() == dstRect.width() && srcRect.height() == dstRect.height())
+    return copyFrom(src, srcRect, {dstRect.left, dstRect.top});
+  if (srcRect.empty() || dstRect.empty() || &src == this) return {};
+  const Rect target = Intersect(dstRect, bounds());
+  if (target.empty()) return {};
+  for (int y = target.top; y < target.bottom; ++y) {
+    const int sy = srcRect.top + static_cast<int>(static_cast<long long>(y - dstRect.top) * srcRect.height() /
+                                                  dstRect.height());
+    if (sy < 0 || sy >= src.height()) continue;
+    for (int x = target.left; x < target.right; ++x) {
+      const int sx = srcRect.left + static_cast<int>(static_cast<long long>(x - dstRect.left) *
+                                                     srcRect.width() / dstRect.width());
+      if (sx < 0 || sx >= src.width()) continue;
+      row(y)[x] = src.row(sy)[sx];
+    }
+  }
+  return target;
+}
+
+}  // namespace tk
