@@ -1,19 +1,116 @@
-// Placeholder until FreeType text lands: fixed-width boxes stand in for glyphs.
+// Fonts: fontconfig picks the faces, FreeType renders two-colour glyphs, and each glyph is rendered once.
 #include "text/font.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+#include "core/error.h"
+#include "text/font_lookup.h"
+#include "text/freetype_face.h"
+#include "text/utf8.h"
 
 namespace tk {
 namespace {
-class BoxFont : public Font {
+
+int Saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+class MonoFont final : public Font {
  public:
-  int lineHeight() const override { return 13; }
-  int textWidth(std::string_view s) const override { return static_cast<int>(s.size()) * 6; }
-  Rect drawText(Surface& t, Point at, std::string_view s, Pixel fg, bool opaque, Pixel bg) const override {
-    const Rect cell = MakeRect(at.x, at.y, textWidth(s), 13);
-    if (opaque) t.fill(cell, bg);
-    for (std::size_t i = 0; i < s.size(); ++i) t.fill(MakeRect(at.x + 6 * int(i) + 1, at.y + 2, 4, 8), fg);
-    return Intersect(cell, t.bounds());
+  explicit MonoFont(const FontSpec& spec)
+      : request_(RequestPattern(spec, spec.height < 0 ? -spec.height : std::max(spec.height, 1))),
+        primary_(MatchFont(*request_), spec.height),
+        fallbacks_(*request_) {}
+
+  int lineHeight() const override { return primary_.metrics().lineHeight; }
+  int ascent() const override { return primary_.metrics().ascent; }
+
+  int textWidth(std::string_view utf8) const override {
+    long long width = 0;
+    for (std::size_t pos = 0; pos < utf8.size();) width += glyph(NextCodepoint(utf8, pos)).advance;
+    return Saturate(width);
   }
+
+  Rect drawText(Surface& target, Point at, std::string_view utf8, Pixel foreground, bool opaque,
+                Pixel background) const override {
+    const Rect bounds = target.bounds();
+    Rect changed;
+    if (opaque) {
+      const Rect cell{at.x, at.y, Saturate(static_cast<long long>(at.x) + textWidth(utf8)),
+                      Saturate(static_cast<long long>(at.y) + lineHeight())};
+      target.fill(cell, background);
+      changed = Intersect(cell, bounds);
+    }
+    const long long baseline = static_cast<long long>(at.y) + ascent();
+    long long pen = at.x;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+      const Glyph& g = glyph(NextCodepoint(utf8, pos));
+      // Positions are worked out wide so that text placed far outside cannot overflow them.
+      const long long left = pen + g.left, top = baseline - g.top;
+      pen += g.advance;
+      if (g.ink.empty() || left >= bounds.right || top >= bounds.bottom || left + g.width <= 0 ||
+          top + g.rows <= 0)
+        continue;
+      const Rect box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(left + g.width),
+                     static_cast<int>(top + g.rows)};
+      const Rect visible = Intersect(box, bounds);
+      for (int y = visible.top; y < visible.bottom; ++y) {
+        Pixel* row = target.row(y);
+        for (int x = visible.left; x < visible.right; ++x)
+          if (g.inked(x - box.left, y - box.top)) row[x] = foreground;
+      }
+      changed = Union(changed, visible);
+    }
+    return changed;
+  }
+
+ private:
+  const Glyph& glyph(char32_t cp) const {
+    if (const auto it = glyphs_.find(cp); it != glyphs_.end()) return it->second;
+    const FreeTypeFace& face = primary_.has(cp) ? primary_ : *FaceCovering(cp);
+    return glyphs_.emplace(cp, face.render(cp)).first->second;
+  }
+
+  // Another installed face that has the character; the primary face (and so its missing-glyph
+  // box) when none has.
+  const FreeTypeFace* FaceCovering(char32_t cp) const {
+    for (const std::size_t position : fallbacks_.covering(cp)) {
+      auto [it, added] = fallbackFaces_.try_emplace(position);
+      if (added) {
+        try {
+          // The primary face's pixel size keeps fallback glyphs to the same character height.
+          it->second = std::make_unique<FreeTypeFace>(fallbacks_.file(position), -primary_.pixelSize());
+        } catch (const Exception&) {
+          // A face that cannot be opened is remembered as such and skipped from now on.
+        }
+      }
+      if (it->second && it->second->has(cp)) return it->second.get();
+    }
+    return &primary_;
+  }
+
+  FcPatternPtr request_;
+  FreeTypeFace primary_;
+  mutable FallbackFonts fallbacks_;
+  mutable std::map<std::size_t, std::unique_ptr<FreeTypeFace>> fallbackFaces_;
+  // References into an unordered_map stay valid as it grows, so callers may hold a glyph while
+  // rendering the next one.
+  mutable std::unordered_map<char32_t, Glyph> glyphs_;
 };
+
 }  // namespace
-std::shared_ptr<Font> Font::Get(const FontSpec&) { return std::make_shared<BoxFont>(); }
+
+std::shared_ptr<Font> Font::Get(const FontSpec& spec) {
+  static std::map<std::tuple<std::string, int, bool>, std::shared_ptr<Font>> fonts;
+  auto key = std::make_tuple(spec.name, spec.height == 0 ? FontSpec{}.height : spec.height, spec.bold);
+  if (const auto it = fonts.find(key); it != fonts.end()) return it->second;
+  FontSpec normal = spec;
+  normal.height = std::get<1>(key);
+  auto font = std::make_shared<MonoFont>(normal);
+  fonts.emplace(std::move(key), font);
+  return font;
+}
+
 }  // namespace tk

@@ -1,0 +1,82 @@
+// fontconfig queries for the text layer.
+#include "text/font_lookup.h"
+
+#include "core/error.h"
+
+namespace tk {
+namespace {
+
+const FcChar8* Text(const char* s) { return reinterpret_cast<const FcChar8*>(s); }
+
+void EnsureFontconfig() {
+  // FcInit is cheap once it has succeeded; it loads the configuration and font list the first time.
+  if (!FcInit()) throw Exception("Cannot load the font configuration (fontconfig failed to start)");
+}
+
+FontFile FileOf(const FcPattern& font) {
+  auto* p = const_cast<FcPattern*>(&font);
+  FcChar8* path = nullptr;
+  if (FcPatternGetString(p, FC_FILE, 0, &path) != FcResultMatch || !path) return {};
+  int index = 0;
+  FcPatternGetInteger(p, FC_INDEX, 0, &index);
+  FcBool embolden = FcFalse;
+  FcPatternGetBool(p, FC_EMBOLDEN, 0, &embolden);
+  return {reinterpret_cast<const char*>(path), index, embolden == FcTrue};
+}
+
+}  // namespace
+
+FcPatternPtr RequestPattern(const FontSpec& spec, int pixelSize) {
+  EnsureFontconfig();
+  FcPatternPtr p(FcPatternCreate());
+  if (!p) throw EOutOfResources("Out of memory for a font request");
+  if (!spec.name.empty()) FcPatternAddString(p.get(), FC_FAMILY, Text(spec.name.c_str()));
+  FcPatternAddString(p.get(), FC_FAMILY, Text("sans-serif"));
+  FcPatternAddInteger(p.get(), FC_WEIGHT, spec.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(p.get(), FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddDouble(p.get(), FC_PIXEL_SIZE, pixelSize);
+  FcConfigSubstitute(nullptr, p.get(), FcMatchPattern);
+  FcDefaultSubstitute(p.get());
+  return p;
+}
+
+FontFile MatchFont(const FcPattern& request) {
+  FcResult result = FcResultNoMatch;
+  FcPatternPtr match(FcFontMatch(nullptr, const_cast<FcPattern*>(&request), &result));
+  FontFile file = match ? FileOf(*match) : FontFile{};
+  if (file.path.empty())
+    throw Exception("No font found: fontconfig knows no fonts (install a sans face such as DejaVu Sans)");
+  return file;
+}
+
+FallbackFonts::FallbackFonts(const FcPattern& request) : request_(FcPatternDuplicate(&request)) {}
+
+void FallbackFonts::load() {
+  loaded_ = true;
+  if (!request_) return;
+  FcResult result = FcResultNoMatch;
+  // Trimming drops faces that add no characters to those before them, which keeps the list short.
+  sorted_.reset(FcFontSort(nullptr, request_.get(), FcTrue, nullptr, &result));
+}
+
+std::vector<std::size_t> FallbackFonts::covering(char32_t cp) {
+  if (!loaded_) load();
+  std::vector<std::size_t> found;
+  if (!sorted_) return found;
+  for (int i = 0; i < sorted_->nfont; ++i) {
+    FcCharSet* chars = nullptr;
+    if (FcPatternGetCharSet(sorted_->fonts[i], FC_CHARSET, 0, &chars) == FcResultMatch &&
+        FcCharSetHasChar(chars, cp))
+      found.push_back(static_cast<std::size_t>(i));
+  }
+  return found;
+}
+
+FontFile FallbackFonts::file(std::size_t position) const {
+  if (!sorted_ || position >= static_cast<std::size_t>(sorted_->nfont)) return {};
+  // Render preparation applies the configuration's per-face edits (synthetic bold among them).
+  FcPatternPtr prepared(FcFontRenderPrepare(nullptr, request_.get(), sorted_->fonts[position]));
+  return prepared ? FileOf(*prepared) : FileOf(*sorted_->fonts[position]);
+}
+
+}  // namespace tk
