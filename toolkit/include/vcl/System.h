@@ -1,0 +1,20 @@
+// Run-time library names the programs use: the root object class, the generator, IntToStr.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/random.h"
+#include "core/strings.h"
+
+class TObject {
+ public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+};
+
+using tk::IntToStr;
+using tk::Random;
+using tk::Randomize;
+using tk::RandSeed;
