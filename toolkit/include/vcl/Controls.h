@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Graphics.h"
+#include "SysUtils.h"
 #include "backend/backend.h"
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
