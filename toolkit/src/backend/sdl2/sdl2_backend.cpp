@@ -1,7 +1,161 @@
-// Placeholder until the SDL2 back end lands.
-#include "backend/backend.h"
+// The SDL2 back end's windows: creation, showing, presenting, capture and the screen.
+#include "backend/sdl2/sdl2_backend.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "backend/sdl2/display_scale.h"
+#include "backend/sdl2/window_blit.h"
+#include "core/color.h"
 #include "core/error.h"
 
 namespace tk {
-std::unique_ptr<Backend> CreateSdl2Backend() { throw Exception("SDL2 back end not built"); }
+
+std::unique_ptr<Backend> CreateSdl2Backend() { return std::make_unique<sdl::Sdl2Backend>(); }
+
+namespace sdl {
+
+namespace {
+
+// WindowSpec places the outer frame; SDL places the client area. Classic sizeable frame metrics.
+constexpr int kFrameWidth = 4;
+constexpr int kCaptionHeight = 19;
+
+std::optional<float> DisplayDpi() {
+  float diagonal = 0;
+  if (SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) != 0 || diagonal <= 0) return std::nullopt;
+  return diagonal;
+}
+
+}  // namespace
+
+Sdl2Backend::Sdl2Backend() : scale_(ChooseScale(std::getenv("TK_SCALE"), DisplayDpi())) {
+  SDL_CaptureMouse(SDL_FALSE);
+  SDL_AddEventWatch(&Sdl2Backend::WatchEvents, this);
+}
+
+Sdl2Backend::~Sdl2Backend() {
+  SDL_DelEventWatch(&Sdl2Backend::WatchEvents, this);
+  if (captured_ != 0) SDL_CaptureMouse(SDL_FALSE);
+  windows_.clear();
+}
+
+Sdl2Backend::Window* Sdl2Backend::find(WindowId id) {
+  auto it = windows_.find(id);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+// Runs while SDL pumps, which is also when it drops a resized window's surface: marking the window
+// here means a present that comes before the toolkit has seen the Resized event still draws it all.
+int SDLCALL Sdl2Backend::WatchEvents(void* self, SDL_Event* e) {
+  if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    if (Window* w = static_cast<Sdl2Backend*>(self)->find(static_cast<WindowId>(e->window.windowID)))
+      w->surfaceStale = true;
+  }
+  return 0;
+}
+
+WindowId Sdl2Backend::createWindow(const WindowSpec& spec) {
+  const int x = spec.centred ? SDL_WINDOWPOS_CENTERED : (spec.left + kFrameWidth) * scale_;
+  const int y = spec.centred ? SDL_WINDOWPOS_CENTERED : (spec.top + kFrameWidth + kCaptionHeight) * scale_;
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  WindowPtr handle(SDL_CreateWindow(spec.title.c_str(), x, y, std::max(1, spec.client.width) * scale_,
+                                    std::max(1, spec.client.height) * scale_, flags));
+  if (!handle) throw Exception("Cannot open a window: " + std::string(SDL_GetError()));
+  SDL_SetWindowMinimumSize(handle.get(), scale_, scale_);
+  const auto id = static_cast<WindowId>(SDL_GetWindowID(handle.get()));
+  Window w;
+  w.handle = std::move(handle);
+  w.spec = spec;
+  w.logical = spec.client;
+  windows_.insert_or_assign(id, std::move(w));
+  return id;
+}
+
+void Sdl2Backend::destroyWindow(WindowId id) {
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  if (captured_ == id) setCapture(id, false);
+  const bool modal = it->second.spec.modal;
+  const WindowId owner = it->second.spec.owner;
+  windows_.erase(it);
+  // Without a window manager X11 drops the keyboard focus with the window that had it; hand it back
+  // to the owner so Enter and Escape keep reaching the program after a box closes.
+  if (modal) {
+    if (Window* o = find(owner)) {
+      SDL_RaiseWindow(o->handle.get());
+      SDL_SetWindowInputFocus(o->handle.get());
+    }
+  }
+}
+
+void Sdl2Backend::showWindow(WindowId id) {
+  Window* w = find(id);
+  if (w == nullptr) return;
+  SDL_Window* handle = w->handle.get();
+  if (w->spec.modal) {
+    // Only some video drivers know modality (X11 does); failing elsewhere is fine, raising below still
+    // keeps the box in front when it opens.
+    if (Window* o = find(w->spec.owner)) SDL_SetWindowModalFor(handle, o->handle.get());
+  }
+  SDL_ShowWindow(handle);
+  SDL_RaiseWindow(handle);
+  // A window manager focuses new windows itself; without one (Xvfb) nothing would, and keys and
+  // SDL_CaptureMouse, which needs a focused window, would not work.
+  SDL_SetWindowInputFocus(handle);
+}
+
+void Sdl2Backend::present(WindowId id, const Surface& client, const Rect& dirty) {
+  Window* w = find(id);
+  if (w == nullptr) return;
+  SDL_Window* handle = w->handle.get();
+  SDL_Surface* target = SDL_GetWindowSurface(handle);
+  // Nothing to draw on (SDL could not build a framebuffer): skip this frame rather than fail the
+  // handler that drew it; the next present or Expose tries again.
+  if (target == nullptr) return;
+
+  const Size surfaceSize{target->w, target->h};
+  if (w->surfaceStale || surfaceSize != w->surfaceSize) {
+    w->surfaceStale = false;
+    w->surfaceSize = surfaceSize;
+    // Until the toolkit catches up with a resize, the part of the window beyond its client surface
+    // shows the form colour rather than whatever the new framebuffer holds.
+    const SDL_Rect spare[] = {
+        {client.width() * scale_, 0, target->w, target->h},
+        {0, client.height() * scale_, target->w, target->h},
+    };
+    const Pixel p = ToPixel(clBtnFace);
+    const Uint32 face = SDL_MapRGB(target->format, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    for (const SDL_Rect& r : spare)
+      if (r.x < target->w && r.y < target->h) SDL_FillRect(target, &r, face);
+    BlitScaled(client, client.bounds(), scale_, target);
+    SDL_UpdateWindowSurface(handle);
+    return;
+  }
+  const SDL_Rect changed = BlitScaled(client, dirty, scale_, target);
+  if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(handle, &changed, 1);
+}
+
+Size Sdl2Backend::screenSize() {
+  SDL_Rect r{};
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0 && SDL_GetDisplayBounds(0, &r) != 0)
+    throw Exception("Cannot read the screen size: " + std::string(SDL_GetError()));
+  return {r.w / scale_, r.h / scale_};
+}
+
+void Sdl2Backend::setCapture(WindowId id, bool on) {
+  if (on) {
+    if (find(id) == nullptr) return;
+    // SDL captures for the window under the pointer, which is the one the toolkit's left press came
+    // from. Drivers without capture (the dummy one) refuse; the toolkit's own routing still holds.
+    SDL_CaptureMouse(SDL_TRUE);
+    captured_ = id;
+  } else if (captured_ == id) {
+    SDL_CaptureMouse(SDL_FALSE);
+    captured_ = 0;
+  }
+}
+
+}  // namespace sdl
 }  // namespace tk

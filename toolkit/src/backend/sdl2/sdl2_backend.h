@@ -1,0 +1,63 @@
+// The SDL2 window system: real windows on X11 or Wayland, drawn through software window surfaces.
+#pragma once
+#include <map>
+
+#include "backend/backend.h"
+#include "backend/sdl2/sdl_handles.h"
+
+namespace tk::sdl {
+
+// Our WindowId is SDL's own window id, so events need no second lookup table and a test can reach
+// the SDL_Window behind a WindowId with SDL_GetWindowFromID.
+//
+// Event decisions: a held key's auto-repeats arrive as further KeyDowns (as the handlers expect from
+// a held key) and its release as one KeyUp. Closing a window gives that window a CloseRequest and
+// nothing else; SDL_QUIT only means "no more events" once no window is open. Mouse reports are passed
+// on as they come, including X11's releases outside the window: routing and capture rules live in
+// the toolkit.
+class Sdl2Backend final : public Backend {
+ public:
+  Sdl2Backend();
+  ~Sdl2Backend() override;
+  Sdl2Backend(const Sdl2Backend&) = delete;
+  Sdl2Backend& operator=(const Sdl2Backend&) = delete;
+
+  const char* name() const override { return "sdl2"; }
+  WindowId createWindow(const WindowSpec& spec) override;
+  void destroyWindow(WindowId id) override;
+  void showWindow(WindowId id) override;
+  void present(WindowId id, const Surface& client, const Rect& dirty) override;
+  std::optional<Event> waitEvent() override;
+  std::optional<Event> pollEvent() override;
+  Size screenSize() override;
+  void setCapture(WindowId id, bool on) override;
+
+  // Physical pixels per logical pixel, each way.
+  int scale() const { return scale_; }
+
+ private:
+  struct Window {
+    WindowPtr handle;
+    WindowSpec spec;
+    Size logical;  // the client size the toolkit last heard of
+    // SDL frees and rebuilds a window's surface when the window changes size; the new one holds
+    // nothing of ours, so the next present must cover all of it.
+    bool surfaceStale = true;
+    Size surfaceSize;
+  };
+
+  Window* find(WindowId id);
+  std::optional<Event> translate(const SDL_Event& e);
+  std::optional<Event> translateWindowEvent(const SDL_WindowEvent& e);
+  unsigned shiftBits(Uint16 mods) const;
+  static int SDLCALL WatchEvents(void* self, SDL_Event* e);
+
+  VideoSession session_;  // declared first: opened before any window and closed after the last
+  std::map<WindowId, Window> windows_;
+  int scale_ = 1;
+  WindowId captured_ = 0;
+  Uint32 held_ = 0;    // SDL button mask as of the last mouse event translated
+  bool gone_ = false;  // SDL_QUIT arrived with no window open
+};
+
+}  // namespace tk::sdl

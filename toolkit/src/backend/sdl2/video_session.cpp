@@ -1,0 +1,42 @@
+// Opening SDL's video subsystem with the hints a desktop program of ours wants.
+#include <string>
+
+#include "backend/sdl2/sdl_handles.h"
+#include "core/error.h"
+
+namespace tk::sdl {
+
+namespace {
+// SDL_Quit tears down the whole library, so two sessions alive at once would pull it from under each other.
+bool open = false;
+}  // namespace
+
+VideoSession::VideoSession() {
+  if (open) throw Exception("The SDL2 window system is already open in this program");
+  // Plain SDL_SetHint: an SDL_* environment variable of the same name still wins, for experiments.
+  // Software window surfaces: the accelerated default loads GL and LLVM for a window that only ever
+  // shows a bitmap (about 10x the memory and twice the start-up time).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The toolkit applies its own capture rules; SDL's automatic capture would leak reports past them.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+  // Ctrl+C and SIGTERM must end the program, not become an SDL_QUIT that the windows ignore.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Each window's close control is a request to that window; the last one closing is no special case.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // Desktop windows, not games: leave the screensaver and the compositor alone.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    const std::string reason = SDL_GetError();
+    SDL_Quit();
+    throw Exception("Cannot open a window: " + reason);
+  }
+  open = true;
+}
+
+VideoSession::~VideoSession() {
+  SDL_Quit();
+  open = false;
+}
+
+}  // namespace tk::sdl

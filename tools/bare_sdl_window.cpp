@@ -1,0 +1,40 @@
+// The start-up floor: the least an SDL2 program does to show one filled window and wait until it is closed.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  const int width = argc > 1 ? std::atoi(argv[1]) : 270;
+  const int height = argc > 2 ? std::atoi(argv[2]) : 261;
+  if (width < 1 || height < 1) {
+    std::fprintf(stderr, "usage: %s [width height]\n", argv[0]);
+    return 2;
+  }
+  // Same hints as the toolkit, so the floor measures the same kind of window.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_Window* window = SDL_CreateWindow("bare_sdl_window", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        width, height, SDL_WINDOW_HIDDEN);
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (surface == nullptr) {
+    std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0xD4, 0xD0, 0xC8));
+  SDL_UpdateWindowSurface(window);
+  SDL_ShowWindow(window);
+  for (SDL_Event e; SDL_WaitEvent(&e);) {
+    if (e.type == SDL_QUIT) break;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED)
+      SDL_UpdateWindowSurface(window);
+  }
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}
