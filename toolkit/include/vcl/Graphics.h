@@ -141,4 +141,10 @@ class TBitmap : public TObject {
 
   // Bitmaps alive now: lets tests see that everything made was released.
   static int LiveCount();
+  // Makes size changes fail with EOutOfResources once `count` more have succeeded, as drawing
+  // resources running out would (tests of failure paths); a negative count turns this off.
+  static void FailSizeChangesAfter(int count);
+
+ private:
+  void CheckResources();
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/array1.h"
 #include "core/random.h"
 #include "core/strings.h"
 
@@ -13,6 +14,10 @@ class TObject {
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject() = default;
 };
+
+// Arrays indexed from 1 that check every index.
+template <class T, int N>
+using Array1 = tk::Array1<T, N>;
 
 using tk::IntToStr;
 using tk::Random;

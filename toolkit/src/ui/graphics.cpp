@@ -7,6 +7,7 @@
 
 namespace {
 int liveBitmaps = 0;
+int sizeChangesLeft = -1;
 
 std::shared_ptr<tk::Font> FontOf(const TFont& f) { return tk::Font::Get({f.Name, f.Height, f.Bold}); }
 }  // namespace
@@ -79,11 +80,27 @@ TBitmap::~TBitmap() { --liveBitmaps; }
 
 int TBitmap::LiveCount() { return liveBitmaps; }
 
-void TBitmap::SetWidth(int width) { surface_.resize(width, surface_.height()); }
+void TBitmap::FailSizeChangesAfter(int count) { sizeChangesLeft = count; }
 
-void TBitmap::SetHeight(int height) { surface_.resize(surface_.width(), height); }
+void TBitmap::CheckResources() {
+  if (sizeChangesLeft == 0) throw tk::EOutOfResources("Out of system resources");
+  if (sizeChangesLeft > 0) --sizeChangesLeft;
+}
 
-void TBitmap::SetSize(int width, int height) { surface_.resize(width, height); }
+void TBitmap::SetWidth(int width) {
+  CheckResources();
+  surface_.resize(width, surface_.height());
+}
+
+void TBitmap::SetHeight(int height) {
+  CheckResources();
+  surface_.resize(surface_.width(), height);
+}
+
+void TBitmap::SetSize(int width, int height) {
+  CheckResources();
+  surface_.resize(width, height);
+}
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
   surface_ = tk::LoadBmpFile(tk::ResolveDrivePath(fileName), fileName);

@@ -1,0 +1,9 @@
+// Start-up of the sliding-tile puzzle.
+#include "Unit1.h"
+
+int main() {
+  Application->Initialize();
+  Application->CreateForm(Form1);
+  Application->Run();
+  return 0;
+}

@@ -1,0 +1,110 @@
+# Shared helpers for the end-to-end tests: a private Xvfb, finding windows, screenshots, pixels.
+# Source it; call start_xvfb first. Everything started here is stopped on exit.
+
+set -euo pipefail
+
+E2E_PIDS=()
+E2E_TMP=$(mktemp -d)
+cleanup_e2e() {
+  for p in "${E2E_PIDS[@]:-}"; do [ -n "$p" ] && kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$E2E_TMP"
+}
+trap cleanup_e2e EXIT
+
+# The build tree's bin/ folder: the programs and xclose.
+E2E_BIN="${E2E_BUILD:-${1:-build}}/bin"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts Xvfb on a free display (1024x768, 24-bit) and exports DISPLAY.
+start_xvfb() {
+  command -v Xvfb >/dev/null || fail "Xvfb is not installed"
+  local fifo="$E2E_TMP/displayfd"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
+  E2E_PIDS+=($!)
+  local num
+  read -r -t 20 num <"$fifo" || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+  export DISPLAY=":$num"
+  unset WAYLAND_DISPLAY
+  export SDL_VIDEODRIVER=x11
+}
+
+# Starts a program in the background; its pid goes to $APP_PID, output to $E2E_TMP/app.log.
+start_app() {
+  "$@" >"$E2E_TMP/app.log" 2>&1 &
+  APP_PID=$!
+  E2E_PIDS+=("$APP_PID")
+}
+
+# Prints the id of a visible window whose title is exactly $1, waiting up to $2 seconds (10).
+wait_window() {
+  local name="$1" timeout="${2:-10}" id=""
+  local deadline=$((SECONDS + timeout))
+  while [ $SECONDS -lt $deadline ]; do
+    id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | tail -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  fail "no window titled '$name' after ${timeout}s"
+}
+
+# Waits until no visible window titled $1 is left.
+wait_window_gone() {
+  local name="$1" timeout="${2:-10}"
+  local deadline=$((SECONDS + timeout))
+  while [ $SECONDS -lt $deadline ]; do
+    xdotool search --onlyvisible --name "^${name}\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "window '$name' still open after ${timeout}s"
+}
+
+# Waits for the app to exit; prints its status.
+wait_exit() {
+  local timeout="${1:-10}"
+  local deadline=$((SECONDS + timeout))
+  while kill -0 "$APP_PID" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "the program did not end within ${timeout}s"
+    sleep 0.1
+  done
+  local rc=0
+  wait "$APP_PID" || rc=$?
+  echo "$rc"
+}
+
+# Window geometry as shell variables: WIN_X WIN_Y WIN_W WIN_H (client area, screen coordinates).
+window_geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$1" | sed 's/^X=/WIN_X=/; s/^Y=/WIN_Y=/; s/^WIDTH=/WIN_W=/; s/^HEIGHT=/WIN_H=/')"
+}
+
+# Saves the window's pixels as PNG.
+screenshot() {
+  import -window "$1" "$2" 2>/dev/null || xwd -silent -id "$1" | convert xwd:- "$2"
+}
+
+# Prints "R G B" of pixel (x, y) of a PNG.
+pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# Pointer actions in window coordinates (the window's client area).
+mouse_to() { xdotool mousemove --window "$1" "$2" "$3"; sleep 0.05; }
+mouse_down() { xdotool mousedown "${1:-1}"; sleep 0.05; }
+mouse_up() { xdotool mouseup "${1:-1}"; sleep 0.05; }
+# Moves in small steps from the pointer's position to ($2, $3) of window $1, as a hand would.
+mouse_glide() {
+  local win="$1" tx="$2" ty="$3" steps="${4:-10}"
+  eval "$(xdotool getmouselocation --shell)"
+  window_geometry "$win"
+  local sx=$((X - WIN_X)) sy=$((Y - WIN_Y)) i
+  for ((i = 1; i <= steps; i++)); do
+    xdotool mousemove --window "$win" $((sx + (tx - sx) * i / steps)) $((sy + (ty - sy) * i / steps))
+    sleep 0.02
+  done
+  sleep 0.05
+}
+key() { xdotool key --window "$1" "$2"; sleep 0.1; }
+# Asks window $1 to close, as the close control of a window manager would.
+close_window() { "$E2E_BIN/xclose" "$1"; sleep 0.1; }
