@@ -90,7 +90,11 @@ pixel() {
 }
 
 # Pointer actions in window coordinates (the window's client area).
-mouse_to() { xdotool mousemove --window "$1" "$2" "$3"; sleep 0.05; }
+mouse_to() {
+  window_geometry "$1"
+  xdotool mousemove $((WIN_X + $2)) $((WIN_Y + $3))
+  sleep 0.05
+}
 mouse_down() { xdotool mousedown "${1:-1}"; sleep 0.05; }
 mouse_up() { xdotool mouseup "${1:-1}"; sleep 0.05; }
 # Moves in small steps from the pointer's position to ($2, $3) of window $1, as a hand would.
@@ -100,7 +104,7 @@ mouse_glide() {
   window_geometry "$win"
   local sx=$((X - WIN_X)) sy=$((Y - WIN_Y)) i
   for ((i = 1; i <= steps; i++)); do
-    xdotool mousemove --window "$win" $((sx + (tx - sx) * i / steps)) $((sy + (ty - sy) * i / steps))
+    xdotool mousemove $((WIN_X + sx + (tx - sx) * i / steps)) $((WIN_Y + sy + (ty - sy) * i / steps))
     sleep 0.02
   done
   sleep 0.05
