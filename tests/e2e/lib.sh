@@ -109,6 +109,13 @@ mouse_glide() {
   done
   sleep 0.05
 }
-key() { xdotool key --window "$1" "$2"; sleep 0.1; }
+# A real key press and release (XTEST) in window $1, which gets the keyboard focus first.
+key() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  # A key that closes the window can make xdotool's own follow-up on it fail: the key went through,
+  # so that is not an error here; callers check the key's effect.
+  xdotool key "$2" 2>/dev/null || true
+  sleep 0.1
+}
 # Asks window $1 to close, as the close control of a window manager would.
 close_window() { "$E2E_BIN/xclose" "$1"; sleep 0.1; }
