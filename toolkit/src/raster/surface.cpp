@@ -1,9 +1,11 @@
 // Clipped pixel operations on surfaces.
 #include "raster/surface.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "core/error.h"
@@ -11,22 +13,39 @@
 namespace tk {
 namespace {
 
-std::unique_ptr<Pixel[]> Allocate(int width, int height) {
+// Surfaces at least this large get 2 MiB-aligned memory marked for transparent huge pages: first touch
+// of fresh memory then faults once per 2 MiB instead of once per 4 KiB, which is most of the cost of
+// decoding a large picture on kernels where THP is "madvise".
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+constexpr std::size_t kHugePageThreshold = 2 * kHugePageBytes;
+
+std::unique_ptr<Pixel[], PixelMemoryFree> Allocate(int width, int height) {
   if (width < 0 || height < 0)
     throw EOutOfResources("Invalid bitmap size " + std::to_string(width) + " x " + std::to_string(height));
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (count > kMaxSurfacePixels)
     throw EOutOfResources("Bitmap too large: " + std::to_string(width) + " x " + std::to_string(height));
   if (count == 0) return nullptr;
-  try {
-    return std::make_unique_for_overwrite<Pixel[]>(count);
-  } catch (const std::bad_alloc&) {
+  const std::size_t bytes = count * sizeof(Pixel);
+  void* memory = nullptr;
+  if (bytes >= kHugePageThreshold) {
+    const std::size_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+    memory = std::aligned_alloc(kHugePageBytes, rounded);
+#ifdef MADV_HUGEPAGE
+    if (memory) madvise(memory, rounded, MADV_HUGEPAGE);  // only a hint: failure leaves normal pages
+#endif
+  } else {
+    memory = std::malloc(bytes);
+  }
+  if (!memory)
     throw EOutOfResources("Out of memory for a " + std::to_string(width) + " x " + std::to_string(height) +
                           " bitmap");
-  }
+  return std::unique_ptr<Pixel[], PixelMemoryFree>(static_cast<Pixel*>(memory));
 }
 
 }  // namespace
+
+void PixelMemoryFree::operator()(Pixel* pixels) const noexcept { std::free(pixels); }
 
 Surface::Surface(int width, int height, Pixel fillWith)
     : width_(width), height_(height), pixels_(Allocate(width, height)) {

@@ -9,6 +9,11 @@
 
 namespace tk {
 
+// Frees pixel memory from Surface's allocator (malloc-family, possibly over-aligned for huge pages).
+struct PixelMemoryFree {
+  void operator()(Pixel* pixels) const noexcept;
+};
+
 class Surface {
  public:
   Surface() = default;
@@ -60,7 +65,7 @@ class Surface {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::unique_ptr<Pixel[]> pixels_;
+  std::unique_ptr<Pixel[], PixelMemoryFree> pixels_;
 };
 
 // Largest pixel count a surface may have (width x height); larger requests throw EOutOfResources.

@@ -1,0 +1,31 @@
+// Decode: headers checked first, then the pixel memory, then rows or runs.
+#include "codec/bmp.h"
+#include "codec/bmp_format.h"
+#include "codec/bmp_rle.h"
+#include "codec/bmp_rows.h"
+
+namespace tk::bmp {
+
+DecodeResult Decode(std::span<const std::uint8_t> bytes) {
+  DecodeResult result;
+  if (bytes.empty()) return result;
+  detail::Format format;
+  result.error = detail::ParseFormat(bytes, format);
+  if (!result.error.empty()) return result;
+  Surface picture = Surface::Uninitialized(format.width, format.height);
+  switch (format.storage) {
+    case detail::Storage::kRgb:
+    case detail::Storage::kBitFields:
+      detail::DecodeRows(bytes, format, picture);
+      break;
+    case detail::Storage::kRle4:
+    case detail::Storage::kRle8:
+    case detail::Storage::kRle24:
+      detail::DecodeRle(bytes.subspan(format.pixelOffset), format, picture);
+      break;
+  }
+  result.picture = std::move(picture);
+  return result;
+}
+
+}  // namespace tk::bmp

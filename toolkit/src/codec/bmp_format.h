@@ -1,0 +1,41 @@
+// The picture a BMP file's headers describe, read and checked before any pixel memory is allocated.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "core/color.h"
+
+namespace tk::bmp::detail {
+
+enum class Storage { kRgb, kBitFields, kRle4, kRle8, kRle24 };
+
+// Where one colour channel sits in a 16- or 32-bit pixel; bits == 0 for a channel the masks leave out.
+struct ChannelMask {
+  std::uint32_t mask = 0;
+  int shift = 0;
+  int bits = 0;
+};
+
+struct Format {
+  int width = 0;
+  int height = 0;  // rows; always positive
+  bool topDown = false;
+  int bitsPerPixel = 0;
+  Storage storage = Storage::kRgb;
+  ChannelMask red, green, blue;  // bit fields, or the 16-bit 5-5-5 default
+  // Indexed by the pixel value, so no index can reach past it; entries the file does not give are
+  // kUndefinedPixel.
+  std::array<Pixel, 256> palette{};
+  int paletteSize = 0;
+  std::size_t pixelOffset = 0;  // where the pixel data starts in the file
+  std::size_t rowStride = 0;    // bytes per stored row, uncompressed storage only
+};
+
+// Reads the headers of `file` into `format`. Returns the reason for refusing the file, or "" when
+// the picture can be decoded: for uncompressed storage this includes that the file holds every row.
+std::string ParseFormat(std::span<const std::uint8_t> file, Format& format);
+
+}  // namespace tk::bmp::detail

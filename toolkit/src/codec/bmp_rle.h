@@ -1,0 +1,17 @@
+// RLE8, RLE4 and OS/2 RLE24 pixel data decoded into a surface.
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "codec/bmp_format.h"
+#include "raster/surface.h"
+
+namespace tk::bmp::detail {
+
+// Decodes the RLE stream `data` (from the pixel offset to the end of the file) into `out`, which has
+// the format's size. Always succeeds: runs and deltas that overrun a row or the top of the picture are
+// clipped, and pixels the data does not set (deltas, early end of line or of picture, data that stops
+// early) become kUndefinedPixel. Work is bounded by the input length plus the pixel count.
+void DecodeRle(std::span<const std::uint8_t> data, const Format& format, Surface& out);
+
+}  // namespace tk::bmp::detail

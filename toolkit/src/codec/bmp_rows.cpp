@@ -1,0 +1,221 @@
+// Row converters for uncompressed BMP pixels; the common 24- and 32-bit layouts have SSE2 paths.
+#include "codec/bmp_rows.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "codec/byte_order.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tk::bmp::detail {
+namespace {
+
+constexpr Pixel Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return (r << 16) | (g << 8) | b; }
+
+// One bit-field channel scaled to 0..255 as round(v * 255 / (2^n - 1)), so that the largest value is
+// white and the result matches the reference renderings exactly.
+class ChannelScale {
+ public:
+  explicit ChannelScale(const ChannelMask& m)
+      : mask_(m.mask), shift_(m.shift), max_(m.bits ? (std::uint64_t{1} << m.bits) - 1 : 0) {
+    if (m.bits > 0 && m.bits <= kTableBits) {
+      table_.resize(max_ + 1);
+      for (std::uint64_t v = 0; v <= max_; ++v) table_[v] = static_cast<std::uint8_t>(Scale(v));
+    }
+  }
+
+  std::uint32_t operator()(std::uint32_t pixel) const {
+    if (max_ == 0) return 0;
+    const std::uint32_t v = (pixel & mask_) >> shift_;
+    return table_.empty() ? Scale(v) : table_[v];
+  }
+
+ private:
+  static constexpr int kTableBits = 12;
+  std::uint32_t Scale(std::uint64_t v) const {
+    return static_cast<std::uint32_t>((v * 510 + max_) / (2 * max_));
+  }
+
+  std::uint32_t mask_;
+  int shift_;
+  std::uint64_t max_;
+  std::vector<std::uint8_t> table_;
+};
+
+class BitFields {
+ public:
+  explicit BitFields(const Format& f) : r_(f.red), g_(f.green), b_(f.blue) {}
+  Pixel operator()(std::uint32_t v) const { return Rgb(r_(v), g_(v), b_(v)); }
+
+ private:
+  ChannelScale r_, g_, b_;
+};
+
+// Runs `convert(src, dst)` for each stored row with the surface row it lands on.
+template <typename Convert>
+void ForEachRow(std::span<const std::uint8_t> file, const Format& f, Surface& out, Convert convert) {
+  const std::uint8_t* base = file.data() + f.pixelOffset;
+  for (int r = 0; r < f.height; ++r)
+    convert(base + static_cast<std::size_t>(r) * f.rowStride, out.row(f.topDown ? r : f.height - 1 - r));
+}
+
+void Indexed(std::span<const std::uint8_t> file, const Format& f, Surface& out) {
+  const Pixel* pal = f.palette.data();  // 256 entries: any 8-bit index is inside
+  const int w = f.width;
+  switch (f.bitsPerPixel) {
+    case 8:
+      ForEachRow(file, f, out, [&](const std::uint8_t* s, Pixel* d) {
+        for (int x = 0; x < w; ++x) d[x] = pal[s[x]];
+      });
+      break;
+    case 4:
+      ForEachRow(file, f, out, [&](const std::uint8_t* s, Pixel* d) {
+        int x = 0;
+        for (; x + 2 <= w; x += 2, ++s) {
+          d[x] = pal[*s >> 4];
+          d[x + 1] = pal[*s & 15];
+        }
+        if (x < w) d[x] = pal[*s >> 4];
+      });
+      break;
+    case 2:
+      ForEachRow(file, f, out, [&](const std::uint8_t* s, Pixel* d) {
+        for (int x = 0; x < w; ++x) d[x] = pal[(s[x >> 2] >> (6 - 2 * (x & 3))) & 3];
+      });
+      break;
+    case 1:
+      ForEachRow(file, f, out, [&](const std::uint8_t* s, Pixel* d) {
+        for (int x = 0; x < w; ++x) d[x] = pal[(s[x >> 3] >> (7 - (x & 7))) & 1];
+      });
+      break;
+  }
+}
+
+// B, G, R bytes to 0x00RRGGBB. Reading three words for four pixels keeps the scalar path fast too.
+void Row24(const std::uint8_t* s, Pixel* d, int w) {
+  int x = 0;
+#if defined(__SSE2__)
+  // Each 16-byte load holds four pixels in its first 12 bytes; shifting the register left by 1, 2
+  // and 3 bytes lines pixel i up with 32-bit lane i. Stop while the load stays inside the row.
+  const __m128i lane0 = _mm_setr_epi32(0x00FFFFFF, 0, 0, 0);
+  const __m128i lane1 = _mm_setr_epi32(0, 0x00FFFFFF, 0, 0);
+  const __m128i lane2 = _mm_setr_epi32(0, 0, 0x00FFFFFF, 0);
+  const __m128i lane3 = _mm_setr_epi32(0, 0, 0, 0x00FFFFFF);
+  for (; x + 6 <= w; x += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x));
+    const __m128i a = _mm_or_si128(_mm_and_si128(v, lane0), _mm_and_si128(_mm_slli_si128(v, 1), lane1));
+    const __m128i b =
+        _mm_or_si128(_mm_and_si128(_mm_slli_si128(v, 2), lane2), _mm_and_si128(_mm_slli_si128(v, 3), lane3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_or_si128(a, b));
+  }
+#endif
+  for (; x + 4 <= w; x += 4) {
+    const std::uint32_t a = ReadU32(s + 3 * x), b = ReadU32(s + 3 * x + 4), c = ReadU32(s + 3 * x + 8);
+    d[x] = a & 0xFFFFFF;
+    d[x + 1] = (a >> 24) | ((b & 0xFFFF) << 8);
+    d[x + 2] = (b >> 16) | ((c & 0xFF) << 16);
+    d[x + 3] = c >> 8;
+  }
+  for (; x < w; ++x) d[x] = Rgb(s[3 * x + 2], s[3 * x + 1], s[3 * x]);
+}
+
+// B, G, R, spare to 0x00RRGGBB: the spare byte is dropped, so the picture is opaque.
+void Row32(const std::uint8_t* s, Pixel* d, int w) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  for (; x + 4 <= w; x += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_and_si128(v, rgb));
+  }
+#endif
+  for (; x < w; ++x) d[x] = ReadU32(s + 4 * x) & 0xFFFFFF;
+}
+
+void Pixels16(std::span<const std::uint8_t> file, const Format& f, Surface& out) {
+  const BitFields fields(f);
+  const int w = f.width;
+  if (out.pixelCount() >= 65536) {
+    // Large pictures: one table over all 16-bit values beats scaling three channels per pixel.
+    std::vector<Pixel> table(65536);
+    for (std::uint32_t v = 0; v < table.size(); ++v) table[v] = fields(v);
+    ForEachRow(file, f, out, [&](const std::uint8_t* s, Pixel* d) {
+      for (int x = 0; x < w; ++x) d[x] = table[ReadU16(s + 2 * x)];
+    });
+  } else {
+    ForEachRow(file, f, out, [&](const std::uint8_t* s, Pixel* d) {
+      for (int x = 0; x < w; ++x) d[x] = fields(ReadU16(s + 2 * x));
+    });
+  }
+}
+
+bool IsBgrx(const Format& f) {
+  return f.red.mask == 0x00FF0000 && f.green.mask == 0x0000FF00 && f.blue.mask == 0x000000FF;
+}
+
+void Pixels32(std::span<const std::uint8_t> file, const Format& f, Surface& out) {
+  const int w = f.width;
+  if (f.storage == Storage::kRgb || IsBgrx(f)) {
+    ForEachRow(file, f, out, [&](const std::uint8_t* s, Pixel* d) { Row32(s, d, w); });
+    return;
+  }
+  const BitFields fields(f);
+  ForEachRow(file, f, out, [&](const std::uint8_t* s, Pixel* d) {
+    for (int x = 0; x < w; ++x) d[x] = fields(ReadU32(s + 4 * x));
+  });
+}
+
+// 64-bit channels are linear light in signed 2.13 fixed point (8192 = 1.0); we show sRGB.
+std::uint32_t LinearToSrgb(std::uint16_t raw) {
+  static const std::array<std::uint8_t, 8193> table = [] {
+    std::array<std::uint8_t, 8193> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      const double c = static_cast<double>(i) / 8192.0;
+      const double s = c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055;
+      t[i] = static_cast<std::uint8_t>(std::lround(s * 255.0));
+    }
+    return t;
+  }();
+  const auto v = static_cast<std::int16_t>(raw);
+  return v <= 0 ? 0 : v >= 8192 ? 255 : table[static_cast<std::size_t>(v)];
+}
+
+void Pixels64(std::span<const std::uint8_t> file, const Format& f, Surface& out) {
+  const int w = f.width;
+  ForEachRow(file, f, out, [&](const std::uint8_t* s, Pixel* d) {
+    for (int x = 0; x < w; ++x, s += 8)
+      d[x] = Rgb(LinearToSrgb(ReadU16(s + 4)), LinearToSrgb(ReadU16(s + 2)), LinearToSrgb(ReadU16(s)));
+  });
+}
+
+}  // namespace
+
+void DecodeRows(std::span<const std::uint8_t> file, const Format& f, Surface& out) {
+  const int w = f.width;
+  switch (f.bitsPerPixel) {
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+      Indexed(file, f, out);
+      break;
+    case 16:
+      Pixels16(file, f, out);
+      break;
+    case 24:
+      ForEachRow(file, f, out, [&](const std::uint8_t* s, Pixel* d) { Row24(s, d, w); });
+      break;
+    case 32:
+      Pixels32(file, f, out);
+      break;
+    case 64:
+      Pixels64(file, f, out);
+      break;
+  }
+}
+
+}  // namespace tk::bmp::detail
