@@ -240,6 +240,7 @@ class TApplication : public TObject {
   std::vector<std::unique_ptr<TForm>> boxes_;
   std::vector<TForm*> modal_;
   bool terminated_ = false;
+  bool echoBoxes_ = false;
 };
 
 extern TApplication* const Application;

@@ -63,6 +63,8 @@ void TApplication::Initialize() {
   const char* name = std::getenv("TK_BACKEND");
   try {
     backend_ = tk::CreateBackend(name && *name ? name : "sdl2");
+    // A program run without a display shows its boxes on standard error instead.
+    echoBoxes_ = std::string(backend_->name()) == "headless";
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", Title.c_str(), e.what());
     std::exit(1);
@@ -166,6 +168,7 @@ void TApplication::RunModal(TForm* box) {
 
 void TApplication::MessageBox(const std::string& text) {
   Messages.push_back({Title, text});
+  if (echoBoxes_) std::fprintf(stderr, "[%s] %s\n", Title.c_str(), text.c_str());
   auto owned = std::make_unique<TForm>(this);
   TForm* box = owned.get();
   boxes_.push_back(std::move(owned));

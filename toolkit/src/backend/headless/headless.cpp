@@ -1,9 +1,81 @@
 // The headless window system: an event queue and an in-memory picture per window.
 #include "backend/headless/headless.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
+#include "codec/bmp.h"
+#include "core/error.h"
+
 namespace tk {
+
+HeadlessBackend::HeadlessBackend() {
+  if (const char* s = std::getenv("TK_HEADLESS_EVENTS")) script_ = s;
+  if (const char* s = std::getenv("TK_HEADLESS_SCREENSHOT")) screenshotPath_ = s;
+}
+
+std::vector<Event> ParseHeadlessScript(const std::string& script, WindowId w) {
+  std::vector<Event> events;
+  std::stringstream steps(script);
+  std::string step;
+  while (std::getline(steps, step, ';')) {
+    std::istringstream in(step);
+    std::string verb;
+    if (!(in >> verb)) continue;
+    Event e;
+    e.window = w;
+    auto button = [&](Event& ev) {
+      std::string b;
+      if (in >> b) {
+        if (b == "right") ev.button = MouseButton::Right;
+        else if (b == "middle") ev.button = MouseButton::Middle;
+        else if (b != "left") throw Exception("Unknown mouse button \"" + b + "\" in \"" + step + "\"");
+      }
+    };
+    auto point = [&](Event& ev) {
+      if (!(in >> ev.x >> ev.y)) throw Exception("Expected X Y in \"" + step + "\"");
+    };
+    if (verb == "down" || verb == "up" || verb == "click") {
+      point(e);
+      button(e);
+      if (verb != "up") {
+        e.type = Event::Type::MouseDown;
+        events.push_back(e);
+      }
+      if (verb != "down") {
+        e.type = Event::Type::MouseUp;
+        events.push_back(e);
+      }
+    } else if (verb == "move") {
+      e.type = Event::Type::MouseMove;
+      point(e);
+      events.push_back(e);
+    } else if (verb == "key") {
+      // Keys go to the active window: the newest modal box if one is open.
+      e.window = HeadlessBackend::kActiveWindow;
+      std::string k;
+      in >> k;
+      if (k == "enter") e.key = Key::Enter;
+      else if (k == "space") e.key = Key::Space;
+      else if (k == "escape") e.key = Key::Escape;
+      else if (k == "tab") e.key = Key::Tab;
+      else throw Exception("Unknown key \"" + k + "\" in \"" + step + "\"");
+      e.type = Event::Type::KeyDown;
+      events.push_back(e);
+      e.type = Event::Type::KeyUp;
+      events.push_back(e);
+    } else if (verb == "close") {
+      e.type = Event::Type::CloseRequest;
+      events.push_back(e);
+    } else {
+      throw Exception("Unknown input step \"" + step + "\"");
+    }
+  }
+  return events;
+}
 
 WindowId HeadlessBackend::createWindow(const WindowSpec& spec) {
   const WindowId id = next_++;
@@ -11,10 +83,23 @@ WindowId HeadlessBackend::createWindow(const WindowSpec& spec) {
   w.spec = spec;
   w.pixels = Surface(spec.client.width, spec.client.height, 0);
   windows_.emplace(id, std::move(w));
+  if (mainWindow_ == 0 && !spec.modal) {
+    mainWindow_ = id;
+    for (const Event& e : ParseHeadlessScript(script_, id)) push(e);
+  }
   return id;
 }
 
-void HeadlessBackend::destroyWindow(WindowId id) { windows_.erase(id); }
+void HeadlessBackend::destroyWindow(WindowId id) {
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  if (id == mainWindow_ && !screenshotPath_.empty()) {
+    const auto bytes = bmp::Encode(it->second.pixels, 24);
+    std::ofstream out(screenshotPath_, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  windows_.erase(it);
+}
 
 void HeadlessBackend::showWindow(WindowId id) {
   if (auto it = windows_.find(id); it != windows_.end()) it->second.visible = true;
@@ -36,6 +121,11 @@ std::optional<Event> HeadlessBackend::pollEvent() {
   if (queue_.empty()) return std::nullopt;
   Event e = queue_.front();
   queue_.pop_front();
+  if (e.window == kActiveWindow) {
+    e.window = mainWindow_;
+    for (const auto& [id, w] : windows_)
+      if (w.spec.modal) e.window = id;
+  }
   return e;
 }
 

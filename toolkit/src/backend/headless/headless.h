@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "backend/backend.h"
@@ -11,6 +12,14 @@ namespace tk {
 
 class HeadlessBackend : public Backend {
  public:
+  // A program run on this back end can be given input and leave a picture behind:
+  //   TK_HEADLESS_EVENTS  input for the first window, ';'-separated: "down X Y [left|right|middle]",
+  //                       "up X Y [button]", "move X Y", "click X Y", "key enter|space|escape|tab",
+  //                       "close" (client coordinates);
+  //   TK_HEADLESS_SCREENSHOT  a BMP file written with what the first window shows when it closes.
+  // Message boxes are answered with Enter, and their text is written to standard error.
+  HeadlessBackend();
+
   struct Window {
     WindowSpec spec;
     Surface pixels;  // what the window shows: everything presented so far
@@ -27,6 +36,9 @@ class HeadlessBackend : public Backend {
   std::optional<Event> pollEvent() override;
   Size screenSize() override { return screen_; }
   void setCapture(WindowId id, bool on) override;
+
+  // An event addressed here goes to the active window: the newest modal box, else the first window.
+  static constexpr WindowId kActiveWindow = -1;
 
   // --- for tests ---
   void setScreenSize(Size s) { screen_ = s; }
@@ -56,6 +68,12 @@ class HeadlessBackend : public Backend {
   Size screen_{1024, 768};
   int presents_ = 0;
   ModalResponder responder_;
+  std::string script_;
+  std::string screenshotPath_;
+  WindowId mainWindow_ = 0;
 };
+
+// Parses TK_HEADLESS_EVENTS-style input for window `w`; throws tk::Exception on a bad step.
+std::vector<Event> ParseHeadlessScript(const std::string& script, WindowId w);
 
 }  // namespace tk
