@@ -101,15 +101,20 @@ void Surface::frame(const Rect& r, Pixel p) {
 }
 
 Rect Surface::copyFrom(const Surface& src, const Rect& srcRect, Point dst) {
-  // Clip the source rectangle to the source, shifting the destination with it.
+  // Clip the source rectangle to the source, then its image here to this surface. The offset between
+  // them is worked in 64 bits: a destination far outside must clip to nothing, not overflow.
   Rect s = Intersect(srcRect, src.bounds());
   if (s.empty()) return {};
-  Point d{dst.x + (s.left - srcRect.left), dst.y + (s.top - srcRect.top)};
-  // Clip against this surface.
-  const Rect target = Intersect(MakeRect(d.x, d.y, s.width(), s.height()), bounds());
-  if (target.empty()) return {};
-  s.left += target.left - d.x;
-  s.top += target.top - d.y;
+  const long long dx = static_cast<long long>(dst.x) - srcRect.left;
+  const long long dy = static_cast<long long>(dst.y) - srcRect.top;
+  const long long left = std::max<long long>(s.left + dx, 0), top = std::max<long long>(s.top + dy, 0);
+  const long long right = std::min<long long>(s.right + dx, width_);
+  const long long bottom = std::min<long long>(s.bottom + dy, height_);
+  if (right <= left || bottom <= top) return {};
+  const Rect target{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                    static_cast<int>(bottom)};
+  s.left = static_cast<int>(left - dx);
+  s.top = static_cast<int>(top - dy);
   const std::size_t bytes = static_cast<std::size_t>(target.width()) * sizeof(Pixel);
   if (&src == this) {
     // Overlapping copy within one surface: pick the row order that does not overwrite its input.

@@ -3,6 +3,21 @@
 
 #include "core/error.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TK_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TK_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef TK_LEAK_CHECKED
+// fontconfig loses a few blocks while parsing its configuration files, once per process; that is
+// not ours to fix, and reporting it would fail every sanitized run that draws text. Defined here
+// because this file is linked into every program that asks fontconfig anything.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace tk {
 namespace {
 
