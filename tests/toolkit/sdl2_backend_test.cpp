@@ -393,6 +393,43 @@ TEST(Sdl2Backend, CaptureCanBeTakenAndReleasedAndDiesWithItsWindow) {
   b->setCapture(12345, true);
 }
 
+TEST(Sdl2Backend, AReleaseWithNoWindowReachesOnlyAWindowHoldingTheCapture) {
+  // What SDL gives for X11's release outside every window after the pointer left without a system capture.
+  auto b = OpenDummy();
+  const tk::WindowId w = OpenWindow(*b);
+  Push(MouseButtonEvent(SDL_MOUSEBUTTONUP, 0, 0, 0, SDL_BUTTON_RIGHT));
+  EXPECT_FALSE(b->pollEvent());
+
+  b->setCapture(w, true);
+  Push(MouseButtonEvent(SDL_MOUSEBUTTONUP, 0, 0, 0, SDL_BUTTON_LEFT));
+  const auto e = b->pollEvent();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->type, Event::Type::MouseUp);
+  EXPECT_EQ(e->window, w);
+  EXPECT_EQ(e->button, MouseButton::Left);
+}
+
+TEST(Sdl2Backend, MovesClampedToTheEdgeAsThePointerLeavesAreDropped) {
+  // What SDL sends, without a system capture, when the pointer leaves across the left edge and, after
+  // a release outside, when it re-enters at the clamped point to leave again.
+  auto b = OpenDummy();
+  const tk::WindowId w = OpenWindow(*b, 40, 30);
+  Push(MotionEvent(w, 0, 5, SDL_BUTTON_RMASK));
+  Push(WindowEvent(w, SDL_WINDOWEVENT_LEAVE));
+  Push(WindowEvent(w, SDL_WINDOWEVENT_ENTER));
+  Push(MotionEvent(w, 0, 5, 0));
+  Push(MotionEvent(w, 12, 5, 0));
+  Push(MotionEvent(w, 0, 5, 0));  // a real move to the edge, no longer following a clamp
+  const tk::Point expected[] = {{12, 5}, {0, 5}};
+  for (tk::Point p : expected) {
+    const auto e = b->pollEvent();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->type, Event::Type::MouseMove);
+    EXPECT_EQ((tk::Point{e->x, e->y}), p);
+  }
+  EXPECT_FALSE(b->pollEvent());
+}
+
 TEST(Sdl2Backend, ModalBoxOpensAndClosesOverItsOwner) {
   auto b = OpenDummy();
   const tk::WindowId owner = OpenWindow(*b);

@@ -36,7 +36,7 @@ Sdl2Backend::Sdl2Backend() : scale_(ChooseScale(std::getenv("TK_SCALE"), Display
 
 Sdl2Backend::~Sdl2Backend() {
   SDL_DelEventWatch(&Sdl2Backend::WatchEvents, this);
-  if (captured_ != 0) SDL_CaptureMouse(SDL_FALSE);
+  if (systemCapture_) SDL_CaptureMouse(SDL_FALSE);
   windows_.clear();
 }
 
@@ -147,14 +147,21 @@ Size Sdl2Backend::screenSize() {
 void Sdl2Backend::setCapture(WindowId id, bool on) {
   if (on) {
     if (find(id) == nullptr) return;
-    // SDL captures for the window under the pointer, which is the one the toolkit's left press came
-    // from. Drivers without capture (the dummy one) refuse; the toolkit's own routing still holds.
-    SDL_CaptureMouse(SDL_TRUE);
     captured_ = id;
+    takeSystemCapture();
   } else if (captured_ == id) {
-    SDL_CaptureMouse(SDL_FALSE);
+    if (systemCapture_) SDL_CaptureMouse(SDL_FALSE);
     captured_ = 0;
+    systemCapture_ = false;
   }
+}
+
+void Sdl2Backend::takeSystemCapture() {
+  // SDL captures for the window under the pointer, which is the one the toolkit's left press came
+  // from, but only while one of our windows has the keyboard focus. A click on an unfocused window
+  // can get here before the window manager's focus change: the capture is retried when the focus
+  // arrives. Drivers without capture (the dummy one) always refuse; the toolkit's routing still holds.
+  systemCapture_ = SDL_CaptureMouse(SDL_TRUE) == 0;
 }
 
 }  // namespace sdl

@@ -13,8 +13,9 @@ namespace tk::sdl {
 // Event decisions: a held key's auto-repeats arrive as further KeyDowns (as the handlers expect from
 // a held key) and its release as one KeyUp. Closing a window gives that window a CloseRequest and
 // nothing else; SDL_QUIT only means "no more events" once no window is open. Mouse reports are passed
-// on as they come, including X11's releases outside the window: routing and capture rules live in
-// the toolkit.
+// on as they come, outside the window too (X11's release that ends an implicit grab included):
+// routing and capture rules live in the toolkit. Only what SDL invents is held back or corrected:
+// moves clamped to the edge of a window the pointer has left, and reports it could not give a window.
 class Sdl2Backend final : public Backend {
  public:
   Sdl2Backend();
@@ -50,13 +51,19 @@ class Sdl2Backend final : public Backend {
   std::optional<Event> translate(const SDL_Event& e);
   std::optional<Event> translateWindowEvent(const SDL_WindowEvent& e);
   unsigned shiftBits(Uint16 mods) const;
+  void takeSystemCapture();
+  bool isClampedMove(const SDL_Event& e);
+  std::optional<Event> placeForCapture(Event e);
   static int SDLCALL WatchEvents(void* self, SDL_Event* e);
 
   VideoSession session_;  // declared first: opened before any window and closed after the last
   std::map<WindowId, Window> windows_;
   int scale_ = 1;
-  WindowId captured_ = 0;
-  Uint32 held_ = 0;    // SDL button mask as of the last mouse event translated
+  WindowId captured_ = 0;       // the window the toolkit holds the pointer for
+  bool systemCapture_ = false;  // whether SDL agreed: it only captures for the focused window
+  Uint32 held_ = 0;             // SDL button mask as of the last mouse event translated
+  WindowId clampedWindow_ = 0;  // where SDL last clamped a move that left a window, and to what point
+  Point clampedAt_;
   bool gone_ = false;  // SDL_QUIT arrived with no window open
 };
 

@@ -116,9 +116,68 @@ std::optional<Event> Sdl2Backend::translate(const SDL_Event& e) {
     default:
       return std::nullopt;
   }
+  const bool mouse =
+      e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+  if (mouse && (out.window == 0 || isClampedMove(e))) return placeForCapture(out);
   // Reports for a window already destroyed (still queued when it went) have nowhere to go.
   if (find(out.window) == nullptr) return std::nullopt;
   return out;
+}
+
+// Without a system capture SDL clamps a move that leaves a window to the window's edge and follows
+// it with the window's LEAVE at once; after a release outside on X11 it also re-enters the window at
+// that same clamped point before leaving again, a LEAVE that may not have been read yet. Those are
+// positions the pointer never had. Clamping only ever yields edge points, so only a move to the edge
+// is checked. (SDL's global pointer position would be the direct test, but on X11 it is cached and
+// can be stale.)
+bool Sdl2Backend::isClampedMove(const SDL_Event& e) {
+  if (e.type != SDL_MOUSEMOTION || systemCapture_) return false;
+  const auto id = static_cast<WindowId>(e.motion.windowID);
+  const Window* w = find(id);
+  if (w == nullptr) return false;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(w->handle.get(), &width, &height);
+  const Point at{e.motion.x, e.motion.y};
+  const bool edge = at.x <= 0 || at.y <= 0 || at.x >= width - 1 || at.y >= height - 1;
+  if (!edge) {
+    clampedWindow_ = 0;
+    return false;
+  }
+  if (clampedWindow_ == id && clampedAt_ == at) return true;
+  SDL_Event queued[8];
+  const int n = SDL_PeepEvents(queued, 8, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  for (int i = 0; i < n; ++i) {
+    const SDL_Event& q = queued[i];
+    if (q.type == SDL_MOUSEMOTION && q.motion.windowID == e.motion.windowID && q.motion.x == at.x &&
+        q.motion.y == at.y)
+      continue;
+    if (q.type != SDL_WINDOWEVENT || q.window.event != SDL_WINDOWEVENT_LEAVE ||
+        q.window.windowID != e.motion.windowID)
+      break;
+    clampedWindow_ = id;
+    clampedAt_ = at;
+    return true;
+  }
+  clampedWindow_ = 0;
+  return false;
+}
+
+// A mouse report SDL could not place: a clamped move as above, or one with no window at all, which
+// is what X11's release outside every window becomes once SDL has seen the pointer leave. While the
+// toolkit holds a capture such a release must still reach it, or its control would wait for the
+// button forever; so the report goes to the capturing window, at the pointer's position as SDL last
+// read it. Without
+// a capture the pointer is over no window of ours and the report goes nowhere.
+std::optional<Event> Sdl2Backend::placeForCapture(Event e) {
+  Window* w = find(captured_);
+  if (w == nullptr) return std::nullopt;
+  int x = 0, y = 0, left = 0, top = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  SDL_GetWindowPosition(w->handle.get(), &left, &top);
+  e.window = captured_;
+  e.x = FloorDiv(x - left, scale_);
+  e.y = FloorDiv(y - top, scale_);
+  return e;
 }
 
 std::optional<Event> Sdl2Backend::translateWindowEvent(const SDL_WindowEvent& e) {
@@ -144,6 +203,9 @@ std::optional<Event> Sdl2Backend::translateWindowEvent(const SDL_WindowEvent& e)
     case SDL_WINDOWEVENT_EXPOSED:
       out.type = Event::Type::Expose;
       return out;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (captured_ != 0 && !systemCapture_) takeSystemCapture();
+      return std::nullopt;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       out.type = Event::Type::FocusLost;
       return out;
