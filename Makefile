@@ -20,7 +20,7 @@ test: deps
 test-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
-	@cd build-asan && ctest --output-on-failure -LE 'e2e|bench' -j2
+	@cd build-asan && ctest --output-on-failure -LE 'e2e|bench|install' -j2
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null

@@ -8,7 +8,7 @@ jobs=$(nproc)
 echo "== ASan + UBSan build and tests"
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-(cd build-asan && ctest --output-on-failure -LE 'e2e|bench' -j"$jobs")
+(cd build-asan && ctest --output-on-failure -LE 'e2e|bench|install' -j"$jobs")
 
 echo "== Fuzz build and a bounded fuzz run"
 cmake --preset fuzz >/dev/null

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs into a temporary prefix, moves it elsewhere, and starts each installed program headless:
+# each must find its sample pictures through the installed layout.
+set -euo pipefail
+build="$1"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$tmp/stage" >/dev/null
+# The installed tree must not depend on where it was installed.
+mv "$tmp/stage" "$tmp/moved"
+prefix="$tmp/moved"
+for f in bin/tileslide bin/picjigsaw bin/bmpshow share/desktop-trio/drives/c/bitmap3.bmp \
+         share/desktop-trio/drives/d/zelvorin/skprog/fish.bmp \
+         share/applications/tileslide.desktop share/icons/hicolor/64x64/apps/picjigsaw.png; do
+  [ -e "$prefix/$f" ] || fail "$f is not installed"
+done
+for d in "$prefix"/share/applications/*.desktop; do
+  grep -q "^Exec=$(basename "$d" .desktop)$" "$d" || fail "$d does not start its program"
+done
+
+# A picture only the installed drives hold: bmpshow must show it.
+convert -size 40x30 xc:'#123456' BMP3:"$prefix/share/desktop-trio/drives/c/bitmap3.bmp"
+
+run() {  # program, input script, screenshot
+  env -u DRIVE_ROOT TK_BACKEND=headless TK_HEADLESS_EVENTS="$2" TK_HEADLESS_SCREENSHOT="$3" \
+    "$prefix/bin/$1" 2>"$tmp/$1.err" || fail "$1 ended with status $?"
+  [ ! -s "$tmp/$1.err" ] || fail "$1 said: $(cat "$tmp/$1.err")"
+}
+pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
+
+run tileslide "" "$tmp/tileslide.bmp"
+run picjigsaw "" "$tmp/picjigsaw.bmp"
+run bmpshow "click 300 100" "$tmp/bmpshow.bmp"
+
+# bmpshow drew the installed picture at (1, 1) of its image area (40, 56).
+[ "$(pixel "$tmp/bmpshow.bmp" 45 60)" = "18 52 86" ] || fail "bmpshow shows $(pixel "$tmp/bmpshow.bmp" 45 60)"
+# picjigsaw's first piece starts at (0, 7) of its image area (32, 40): not the white ground there.
+[ "$(pixel "$tmp/picjigsaw.bmp" 42 57)" != "255 255 255" ] || fail "picjigsaw shows no piece"
+# tileslide dealt a board: aqua tiles in its image area (32, 32).
+colours=$(convert "$tmp/tileslide.bmp" -crop 200x200+32+32 +repage -unique-colors txt:- | grep -c -i -E '#00FFFF|#FFFFFF' || true)
+[ "$colours" -ge 2 ] || fail "tileslide shows no board"
+echo "PASS"
