@@ -36,6 +36,13 @@ static const TFormLayout<TForm1> Form1Layout = {
 
 TForm1::TForm1(TApplication* Owner) : TForm(Owner) { LoadLayout(this, Form1Layout); }
 
+// The layout has no close handler, so the last picture goes with the window: the application frees its
+// forms once the main one has closed, and a test that drops the form sees every bitmap released.
+TForm1::~TForm1() {
+  delete loadedPicture;
+  loadedPicture = nullptr;
+}
+
 void TForm1::Button1Click(TObject* Sender) {
   // The previous press's bitmap is released as the new one takes its place, so memory stays flat.
   TBitmap* previous = loadedPicture;
@@ -44,11 +51,3 @@ void TForm1::Button1Click(TObject* Sender) {
   loadedPicture->LoadFromFile("c:\\bitmap3.bmp");
   Image1->Canvas->Draw(1, 1, loadedPicture);
 }
-
-// The unit's finalization: the last picture goes when the program ends.
-static struct Finalization {
-  ~Finalization() {
-    delete loadedPicture;
-    loadedPicture = nullptr;
-  }
-} finalization;

@@ -10,6 +10,7 @@ class TForm1 : public TForm {
   void Button1Click(TObject* Sender);
 
   explicit TForm1(TApplication* Owner);
+  ~TForm1() override;
 };
 
 extern TForm1* Form1;
