@@ -166,8 +166,7 @@ bool Sdl2Backend::isClampedMove(const SDL_Event& e) {
 // is what X11's release outside every window becomes once SDL has seen the pointer leave. While the
 // toolkit holds a capture such a release must still reach it, or its control would wait for the
 // button forever; so the report goes to the capturing window, at the pointer's position as SDL last
-// read it. Without
-// a capture the pointer is over no window of ours and the report goes nowhere.
+// read it. Without a capture the pointer is over no window of ours and the report goes nowhere.
 std::optional<Event> Sdl2Backend::placeForCapture(Event e) {
   Window* w = find(captured_);
   if (w == nullptr) return std::nullopt;
