@@ -19,9 +19,9 @@ int Saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT
 
 class MonoFont final : public Font {
  public:
-  explicit MonoFont(const FontSpec& spec)
-      : request_(RequestPattern(spec, spec.height < 0 ? -spec.height : std::max(spec.height, 1))),
-        primary_(MatchFont(*request_), spec.height),
+  explicit MonoFont(const FontSpec& wanted)
+      : request_(RequestPattern(wanted, wanted.height < 0 ? -wanted.height : std::max(wanted.height, 1))),
+        primary_(MatchFont(*request_), wanted.height),
         fallbacks_(*request_) {}
 
   int lineHeight() const override { return primary_.metrics().lineHeight; }
@@ -102,11 +102,12 @@ class MonoFont final : public Font {
 
 }  // namespace
 
-std::shared_ptr<Font> Font::Get(const FontSpec& spec) {
+std::shared_ptr<Font> Font::Get(const FontSpec& wanted) {
   static std::map<std::tuple<std::string, int, bool>, std::shared_ptr<Font>> fonts;
-  auto key = std::make_tuple(spec.name, spec.height == 0 ? FontSpec{}.height : spec.height, spec.bold);
+  auto key =
+      std::make_tuple(wanted.name, wanted.height == 0 ? FontSpec{}.height : wanted.height, wanted.bold);
   if (const auto it = fonts.find(key); it != fonts.end()) return it->second;
-  FontSpec normal = spec;
+  FontSpec normal = wanted;
   normal.height = std::get<1>(key);
   auto font = std::make_shared<MonoFont>(normal);
   fonts.emplace(std::move(key), font);

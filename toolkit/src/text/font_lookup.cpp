@@ -41,13 +41,13 @@ FontFile FileOf(const FcPattern& font) {
 
 }  // namespace
 
-FcPatternPtr RequestPattern(const FontSpec& spec, int pixelSize) {
+FcPatternPtr RequestPattern(const FontSpec& wanted, int pixelSize) {
   EnsureFontconfig();
   FcPatternPtr p(FcPatternCreate());
   if (!p) throw EOutOfResources("Out of memory for a font request");
-  if (!spec.name.empty()) FcPatternAddString(p.get(), FC_FAMILY, Text(spec.name.c_str()));
+  if (!wanted.name.empty()) FcPatternAddString(p.get(), FC_FAMILY, Text(wanted.name.c_str()));
   FcPatternAddString(p.get(), FC_FAMILY, Text("sans-serif"));
-  FcPatternAddInteger(p.get(), FC_WEIGHT, spec.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(p.get(), FC_WEIGHT, wanted.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(p.get(), FC_SLANT, FC_SLANT_ROMAN);
   FcPatternAddDouble(p.get(), FC_PIXEL_SIZE, pixelSize);
   FcConfigSubstitute(nullptr, p.get(), FcMatchPattern);

@@ -30,7 +30,7 @@ using FcFontSetPtr = std::unique_ptr<FcFontSet, FcFontSetDeleter>;
 
 // The request as fontconfig sees it: the family, then "sans-serif" so that faces that are not
 // installed (such as "MS Sans Serif") fall back to the system's sans face.
-FcPatternPtr RequestPattern(const FontSpec& spec, int pixelSize);
+FcPatternPtr RequestPattern(const FontSpec& wanted, int pixelSize);
 
 // The best face for a request. Throws tk::Exception when fontconfig knows no font at all.
 FontFile MatchFont(const FcPattern& request);
