@@ -40,9 +40,12 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) { LoadLayout(this, Form1Layou
 
 static bool onBoard(int c, int r) { return c >= 1 && c <= 4 && r >= 1 && r <= 4; }
 
-// A place holds a whole tile unless the deal failed before reaching it.
+// A place can take part in a move only once its tile was dealt whole. A deal cut short by a platform
+// error leaves the places after it empty and the tile it stopped at without its 50 x 50 picture;
+// moving such a tile would leave the board and what Image1 shows out of step.
 static bool dealt(int c, int r) {
-  return onBoard(c, r) && board[c][r] != nullptr && board[c][r]->bitmap != nullptr && board[c][r]->number != 0;
+  const Tkocka* tile = board[c][r];
+  return tile != nullptr && tile->bitmap != nullptr && tile->bitmap->Width() == 50 && tile->bitmap->Height() == 50;
 }
 
 void TForm1::FormCreate(TObject* Sender) {
@@ -86,22 +89,30 @@ void TForm1::FormClose(TObject* Sender, TCloseAction& Action) {
 }
 
 void TForm1::Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-  cellColumn = X / 50 + 1;
-  cellRow = Y / 50 + 1;
   cellLeft = (X / 50) * 50;
   cellTop = (Y / 50) * 50;
   cellPicked = true;
+  // A press off the board arrives only during a capture. It picks no place (column and row 0), so
+  // nothing is exchanged until the next press: X div 50 + 1 would give column 1 for X from -49 to
+  // -1, and an 8-bit column wraps back onto the board for far-off points.
+  if (X >= 0 && X < 200 && Y >= 0 && Y < 200) {
+    cellColumn = X / 50 + 1;
+    cellRow = Y / 50 + 1;
+  } else {
+    cellColumn = 0;
+    cellRow = 0;
+  }
 }
 
-// Exchanges the picked place with a neighbour and redraws both cells. A partner off the board or
-// not dealt leaves everything as it is.
-static void exchange(int c, int r, int c2, int r2) {
-  if (!dealt(c, r) || !dealt(c2, r2)) return;
+// Exchanges the tiles of two places and redraws both cells. A partner off the board or not dealt
+// leaves everything as it is.
+static void exchange(TCanvas* canvas, int c, int r, int c2, int r2) {
+  if (!onBoard(c2, r2) || !dealt(c, r) || !dealt(c2, r2)) return;
   spareTile = board[c][r];
   board[c][r] = board[c2][r2];
   board[c2][r2] = spareTile;
-  Form1->Image1->Canvas->Draw((c - 1) * 50, (r - 1) * 50, board[c][r]->bitmap);
-  Form1->Image1->Canvas->Draw((c2 - 1) * 50, (r2 - 1) * 50, board[c2][r2]->bitmap);
+  canvas->Draw((c - 1) * 50, (r - 1) * 50, board[c][r]->bitmap);
+  canvas->Draw((c2 - 1) * 50, (r2 - 1) * 50, board[c2][r2]->bitmap);
 }
 
 void TForm1::Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
@@ -109,12 +120,13 @@ void TForm1::Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
   if (Image1->Canvas->Pixels[X][Y] != clWhite) return;
   const int c = cellColumn;
   const int r = cellRow;
-  // A press outside the board (during a capture) picks no place: nothing to exchange.
   if (!onBoard(c, r)) return;
-  if (X > cellLeft + 50) exchange(c, r, c + 1, r);
-  if (X < cellLeft) exchange(c, r, c - 1, r);
-  if (Y > cellTop + 50) exchange(c, r, c, r + 1);
-  if (Y < cellTop) exchange(c, r, c, r - 1);
+  // Four independent tests against the same picked cell: with the blank diagonal to it, the
+  // horizontal and then the vertical exchange both happen.
+  if (X > cellLeft + 50) exchange(Image1->Canvas, c, r, c + 1, r);
+  if (X < cellLeft) exchange(Image1->Canvas, c, r, c - 1, r);
+  if (Y > cellTop + 50) exchange(Image1->Canvas, c, r, c, r + 1);
+  if (Y < cellTop) exchange(Image1->Canvas, c, r, c, r - 1);
 }
 
 void TForm1::Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
