@@ -1,0 +1,107 @@
+# picjigsaw under Xvfb: the start screen is the sample picture's 25 pieces where the unseeded deal puts
+# them; one piece dragged with the real pointer to 3 pixels beside its place snaps home; closing the
+# window ends the program.
+# Usage: bash tests/e2e/picjigsaw_test.sh BUILD_DIR. With E2E_SHOTS=DIR the screenshots are kept there.
+source "$(dirname "$0")/lib.sh"
+SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
+PICTURE="$SOURCE_DIR/drives/d/zelvorin/skprog/fish.bmp"
+
+IMG_X=32 IMG_Y=40 # Image1 in client coordinates
+
+shot() {
+  screenshot "$1" "$2"
+  if [ -n "${E2E_SHOTS:-}" ]; then mkdir -p "$E2E_SHOTS" && cp "$2" "$E2E_SHOTS/"; fi
+}
+
+# The deal, worked out here with the run-time library's generator from its initial state.
+seed=0
+random() {
+  seed=$(((seed * 134775813 + 1) & 0xFFFFFFFF))
+  R=$(((seed * $1) >> 32))
+}
+declare -a PX PY
+for i in $(seq 1 25); do
+  random 432
+  PX[i]=$R
+  random 236
+  PY[i]=$R
+done
+home_x() { echo $((108 * (($1 - 1) % 5))); }
+home_y() { echo $((59 * (($1 - 1) / 5))); }
+
+# Writes to $1 what Image1 must show: white, then every piece cut from the picture at its position,
+# in index order.
+compose() {
+  local args=(-size 540x294 xc:white) i
+  for i in $(seq 1 25); do
+    args+=(\( "bmp:$PICTURE" -crop "108x59+$(home_x "$i")+$(home_y "$i")" +repage \)
+      -geometry "+${PX[i]}+${PY[i]}" -composite)
+  done
+  convert "${args[@]}" "$1"
+}
+
+# Waits until Image1 in window $1 shows exactly the picture $2; fails with the count of pixels that differ.
+wait_image() {
+  local win="$1" want="$2" differing=""
+  local deadline=$((SECONDS + 10))
+  while [ $SECONDS -lt $deadline ]; do
+    screenshot "$win" "$E2E_TMP/now.png"
+    convert "$E2E_TMP/now.png" -crop "540x294+$IMG_X+$IMG_Y" +repage "$E2E_TMP/shown.png"
+    differing=$(compare -metric AE "$want" "$E2E_TMP/shown.png" null: 2>&1 || true)
+    [ "$differing" = 0 ] && return 0
+    sleep 0.2
+  done
+  fail "Image1 differs from $(basename "$want") in $differing pixels"
+}
+
+command -v xdotool >/dev/null || fail "xdotool is not installed"
+[ -x "$E2E_BIN/picjigsaw" ] || fail "no $E2E_BIN/picjigsaw: build it first"
+[ -f "$PICTURE" ] || fail "no sample picture at $PICTURE"
+start_xvfb
+
+# No DRIVE_ROOT: the program finds the sample drives its build was told about.
+unset DRIVE_ROOT
+start_app "$E2E_BIN/picjigsaw"
+WIN=$(wait_window Form1)
+window_geometry "$WIN"
+[ "$WIN_W" = 600 ] && [ "$WIN_H" = 367 ] || fail "client area ${WIN_W}x${WIN_H}, expected 600x367"
+[ "$WIN_X" = 203 ] && [ "$WIN_Y" = 198 ] || echo "note: client area at ($WIN_X, $WIN_Y), not (203, 198)"
+
+compose "$E2E_TMP/start.png"
+wait_image "$WIN" "$E2E_TMP/start.png"
+shot "$WIN" "$E2E_TMP/picjigsaw-start.png"
+
+# Piece 13 is grabbed where no lower piece lies (a press picks the lowest index under the pointer).
+piece=13
+grab_x="" grab_y="" found=0
+for ((y = PY[piece] + 1; y < PY[piece] + 59 && !found; y += 2)); do
+  for ((x = PX[piece] + 1; x < PX[piece] + 108; x += 2)); do
+    covered=0
+    for ((j = 1; j < piece; j++)); do
+      if ((PX[j] < x && x < PX[j] + 108 && PY[j] < y && y < PY[j] + 59)); then covered=1 && break; fi
+    done
+    if ((!covered)); then grab_x=$((x - PX[piece])) grab_y=$((y - PY[piece])) found=1 && break; fi
+  done
+done
+[ -n "$grab_x" ] || fail "piece $piece cannot be grabbed anywhere"
+
+# Dragged by hand to 3 pixels right of and 2 above its place, and let go: it snaps home.
+hx=$(home_x $piece) hy=$(home_y $piece)
+mouse_to "$WIN" $((IMG_X + PX[piece] + grab_x)) $((IMG_Y + PY[piece] + grab_y))
+mouse_down
+mouse_glide "$WIN" $((IMG_X + hx + 3 + grab_x)) $((IMG_Y + hy - 2 + grab_y)) 20
+mouse_up
+PX[piece]=$hx
+PY[piece]=$hy
+compose "$E2E_TMP/snapped.png"
+wait_image "$WIN" "$E2E_TMP/snapped.png"
+shot "$WIN" "$E2E_TMP/picjigsaw-snapped.png"
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended during the drag"
+if xdotool search --onlyvisible --name '^picjigsaw$' >/dev/null 2>&1; then fail "a message box opened"; fi
+
+close_window "$WIN"
+# Not rc=$(wait_exit): a subshell cannot wait for the program.
+wait_exit >"$E2E_TMP/status"
+rc=$(cat "$E2E_TMP/status")
+[ "$rc" = 0 ] || fail "picjigsaw ended with status $rc: $(cat "$E2E_TMP/app.log")"
+echo "PASS: picjigsaw end to end"
