@@ -36,7 +36,7 @@ inline tk::Surface DistinctPicture(int width, int height) {
   return s;
 }
 
-class JigsawTest : public ::testing::Test {
+class PicjigsawTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The unit keeps its state in globals: a test must not see what the one before left.

@@ -26,7 +26,7 @@ unsigned HeldBit(MouseButton b) {
   }
 }
 
-TEST_F(JigsawTest, RandomMouseStormKeepsEveryPieceWithinTheLimits) {
+TEST_F(PicjigsawTest, RandomMouseStormKeepsEveryPieceWithinTheLimits) {
   Start();
   const unsigned long seed = EnvOr("PICJIGSAW_STORM_SEED", 20261215);
   const unsigned long reports = EnvOr("PICJIGSAW_STORM_REPORTS", 100000);

@@ -13,7 +13,7 @@ namespace {
 
 bool NearHome(const Tkusok& p) { return std::abs(p.x - p.homeX) < 5 && std::abs(p.y - p.homeY) < 5; }
 
-TEST_F(JigsawTest, WindowFollowsItsLayout) {
+TEST_F(PicjigsawTest, WindowFollowsItsLayout) {
   Start();
   EXPECT_EQ(Form1->Caption, "Form1");
   EXPECT_EQ(Form1->Left, 199);
@@ -23,7 +23,7 @@ TEST_F(JigsawTest, WindowFollowsItsLayout) {
   EXPECT_EQ(Image()->BoundsRect(), Rect(32, 40, 32 + 540, 40 + 294));
 }
 
-TEST_F(JigsawTest, TheDealIsTheSameEveryRunAndNoPieceStartsNearHome) {
+TEST_F(PicjigsawTest, TheDealIsTheSameEveryRunAndNoPieceStartsNearHome) {
   Start();
   struct Known {
     int piece, x, y;
@@ -52,12 +52,12 @@ TEST_F(JigsawTest, TheDealIsTheSameEveryRunAndNoPieceStartsNearHome) {
   EXPECT_EQ(buffer->Height(), 295);
 }
 
-TEST_F(JigsawTest, StartScreenShowsEachPieceCutFromItsPlaceLaterOnesOnTop) {
+TEST_F(PicjigsawTest, StartScreenShowsEachPieceCutFromItsPlaceLaterOnesOnTop) {
   Start();
   EXPECT_TRUE(ShowsThePieces());
 }
 
-TEST_F(JigsawTest, HitTestIsStrictOnAllFourSides) {
+TEST_F(PicjigsawTest, HitTestIsStrictOnAllFourSides) {
   Tkusok piece;
   piece.x = 100;
   piece.y = 50;
@@ -75,7 +75,7 @@ TEST_F(JigsawTest, HitTestIsStrictOnAllFourSides) {
   for (const Case& c : cases) EXPECT_EQ(pieceAt(&piece, c.X, c.Y), c.hit) << "(" << c.X << ", " << c.Y << ")";
 }
 
-TEST_F(JigsawTest, PressPicksTheLowestIndexHitAndKeepsItsGrabOffset) {
+TEST_F(PicjigsawTest, PressPicksTheLowestIndexHitAndKeepsItsGrabOffset) {
   Start();
   // Piece 1 at (0, 7) is alone along its left column and its top row, where the hit test misses it.
   struct Case {
@@ -111,7 +111,7 @@ TEST_F(JigsawTest, PressPicksTheLowestIndexHitAndKeepsItsGrabOffset) {
   }
 }
 
-TEST_F(JigsawTest, DraggedPieceFollowsThePointerAndPassesUnderHigherPieces) {
+TEST_F(PicjigsawTest, DraggedPieceFollowsThePointerAndPassesUnderHigherPieces) {
   Start();
   const TPoint at = OwnPoint(1);
   app.Press(Image(), at.x, at.y);
@@ -128,7 +128,7 @@ TEST_F(JigsawTest, DraggedPieceFollowsThePointerAndPassesUnderHigherPieces) {
 }
 
 // Each row drags piece 1 to a corner position, then one pixel (or more) beyond a limit, then back in.
-TEST_F(JigsawTest, LimitsAreInclusiveAndAPieceBeyondOneFreezesThenFollowsAgain) {
+TEST_F(PicjigsawTest, LimitsAreInclusiveAndAPieceBeyondOneFreezesThenFollowsAgain) {
   Start();
   struct Case {
     const char* what;
@@ -168,7 +168,7 @@ TEST_F(JigsawTest, LimitsAreInclusiveAndAPieceBeyondOneFreezesThenFollowsAgain) 
   }
 }
 
-TEST_F(JigsawTest, ReleaseWithinFourOfHomeOnBothAxesSnapsAndFiveDoesNot) {
+TEST_F(PicjigsawTest, ReleaseWithinFourOfHomeOnBothAxesSnapsAndFiveDoesNot) {
   Start();
   const int i = 7;  // home (108, 59): far from every limit
   struct Case {
@@ -189,7 +189,7 @@ TEST_F(JigsawTest, ReleaseWithinFourOfHomeOnBothAxesSnapsAndFiveDoesNot) {
   }
 }
 
-TEST_F(JigsawTest, ReleaseAfterNoDragSnapsAndRedrawsNothing) {
+TEST_F(PicjigsawTest, ReleaseAfterNoDragSnapsAndRedrawsNothing) {
   Start();
   const TPoint ground = GroundPoint();
   // Put piece 7 beside home behind the window's back: only a redraw would show it there.
@@ -206,7 +206,7 @@ TEST_F(JigsawTest, ReleaseAfterNoDragSnapsAndRedrawsNothing) {
   EXPECT_EQ(app.backend().presentCount(), presents);
 }
 
-TEST_F(JigsawTest, WinNeedsEveryPieceHomeOnBothAxes) {
+TEST_F(PicjigsawTest, WinNeedsEveryPieceHomeOnBothAxes) {
   Start();
   struct Case {
     int piece, dx, dy;
@@ -227,7 +227,7 @@ TEST_F(JigsawTest, WinNeedsEveryPieceHomeOnBothAxes) {
   }
 }
 
-TEST_F(JigsawTest, SnappingTheLastPieceCongratulatesAndEveryLaterReleaseAgain) {
+TEST_F(PicjigsawTest, SnappingTheLastPieceCongratulatesAndEveryLaterReleaseAgain) {
   Start();
   PutEveryPieceHome();
   Piece(13).x = 300;
@@ -250,7 +250,7 @@ TEST_F(JigsawTest, SnappingTheLastPieceCongratulatesAndEveryLaterReleaseAgain) {
   EXPECT_EQ(Congratulations(), 3);
 }
 
-TEST_F(JigsawTest, PiecesAtHomeRebuildThePicture) {
+TEST_F(PicjigsawTest, PiecesAtHomeRebuildThePicture) {
   Start();
   PutEveryPieceHome();
   Piece(1).x = 1;  // one real drag back home so the board is composed by the program itself
@@ -266,7 +266,7 @@ TEST_F(JigsawTest, PiecesAtHomeRebuildThePicture) {
 }
 
 // A right-button press takes no capture: its reports reach the image only over it.
-TEST_F(JigsawTest, RightButtonDragFollowsOnlyOverTheImageUntilAReleaseThere) {
+TEST_F(PicjigsawTest, RightButtonDragFollowsOnlyOverTheImageUntilAReleaseThere) {
   Start();
   const TPoint at = OwnPoint(2);
   app.Press(Image(), at.x, at.y, MouseButton::Right);
@@ -291,7 +291,7 @@ TEST_F(JigsawTest, RightButtonDragFollowsOnlyOverTheImageUntilAReleaseThere) {
   EXPECT_TRUE(ShowsThePieces());
 }
 
-TEST_F(JigsawTest, LeftButtonDragKeepsReportingOutsideTheWindow) {
+TEST_F(PicjigsawTest, LeftButtonDragKeepsReportingOutsideTheWindow) {
   Start();
   const TPoint at = OwnPoint(25);
   const int gx = at.x - Piece(25).x, gy = at.y - Piece(25).y;
@@ -306,7 +306,7 @@ TEST_F(JigsawTest, LeftButtonDragKeepsReportingOutsideTheWindow) {
   EXPECT_TRUE(ShowsThePieces());
 }
 
-TEST_F(JigsawTest, SecondButtonDuringADragPressesAgain) {
+TEST_F(PicjigsawTest, SecondButtonDuringADragPressesAgain) {
   Start();
   // Drag piece 25 over piece 1, then press the right button where both lie: piece 1 is picked from
   // beneath with new grab offsets.
@@ -351,9 +351,9 @@ struct LoadFailure {
   const char* reason;
 };
 
-class JigsawLoadFailureTest : public JigsawTest, public ::testing::WithParamInterface<LoadFailure> {};
+class PicjigsawLoadFailureTest : public PicjigsawTest, public ::testing::WithParamInterface<LoadFailure> {};
 
-TEST_P(JigsawLoadFailureTest, WindowOpensWithNoPiecesAndNothingActs) {
+TEST_P(PicjigsawLoadFailureTest, WindowOpensWithNoPiecesAndNothingActs) {
   if (GetParam().bytes) WriteBytes(*GetParam().bytes);
   app.Create(Form1);
   ASSERT_EQ(app.Messages().size(), 1u);
@@ -380,7 +380,7 @@ TEST_P(JigsawLoadFailureTest, WindowOpensWithNoPiecesAndNothingActs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pictures, JigsawLoadFailureTest,
+    Pictures, PicjigsawLoadFailureTest,
     ::testing::Values(LoadFailure{"missing", std::nullopt, "Cannot open file \"d:\\zelvorin\\skprog\\fish.bmp\""},
                       LoadFailure{"not a bitmap", std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a', 1, 0},
                                   "is not a valid bitmap"}),
@@ -388,9 +388,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Drawing resources that run out while the window is made: an error box, never a crash, a leak or a
 // congratulation, whatever was made by then.
-class JigsawResourcesTest : public JigsawTest, public ::testing::WithParamInterface<int> {};
+class PicjigsawResourcesTest : public PicjigsawTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(JigsawResourcesTest, RunningOutWhileMakingTheWindowIsSurvived) {
+TEST_P(PicjigsawResourcesTest, RunningOutWhileMakingTheWindowIsSurvived) {
   WritePicture(DistinctPicture(kAreaWidth, kAreaHeight));
   TBitmap::FailSizeChangesAfter(GetParam());
   app.Create(Form1);
@@ -411,13 +411,13 @@ TEST_P(JigsawResourcesTest, RunningOutWhileMakingTheWindowIsSurvived) {
 
 // Size changes made before each failure: none (the buffer's width), the tenth piece's height, and
 // the image's own canvas at the first piece drawn on it.
-INSTANTIATE_TEST_SUITE_P(FailurePoints, JigsawResourcesTest, ::testing::Values(0, 2 + 2 * 9 + 1, 2 + 2 * 25));
+INSTANTIATE_TEST_SUITE_P(FailurePoints, PicjigsawResourcesTest, ::testing::Values(0, 2 + 2 * 9 + 1, 2 + 2 * 25));
 
 // Where the picture is smaller than the playing area the pieces are white beyond it; a larger one
 // gives its top-left part; an empty file gives an all-white puzzle.
-class JigsawPictureSizeTest : public JigsawTest, public ::testing::WithParamInterface<tk::Size> {};
+class PicjigsawPictureSizeTest : public PicjigsawTest, public ::testing::WithParamInterface<tk::Size> {};
 
-TEST_P(JigsawPictureSizeTest, PiecesHoldThePictureAndWhiteWhereItEnds) {
+TEST_P(PicjigsawPictureSizeTest, PiecesHoldThePictureAndWhiteWhereItEnds) {
   const tk::Size size = GetParam();
   if (size.width == 0) {
     WriteBytes({});
@@ -442,14 +442,14 @@ TEST_P(JigsawPictureSizeTest, PiecesHoldThePictureAndWhiteWhereItEnds) {
   EXPECT_TRUE(ShowsThePieces());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, JigsawPictureSizeTest,
+INSTANTIATE_TEST_SUITE_P(Sizes, PicjigsawPictureSizeTest,
                          ::testing::Values(tk::Size{300, 200}, tk::Size{540, 1}, tk::Size{1, 295},
                                            tk::Size{600, 320}, tk::Size{0, 0}),
                          [](const auto& info) {
                            return "W" + std::to_string(info.param.width) + "H" + std::to_string(info.param.height);
                          });
 
-TEST_F(JigsawTest, CloseReleasesEveryBitmapAndPiece) {
+TEST_F(PicjigsawTest, CloseReleasesEveryBitmapAndPiece) {
   Start();
   DragPiece(3, 10, 10);  // the buffer has been used as well
   EXPECT_EQ(TBitmap::LiveCount(), liveBefore_ + 1 + 1 + 25 + 1);  // picture, buffer, pieces, the image's own
