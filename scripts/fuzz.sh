@@ -3,15 +3,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
+# The fuzz build's folder: FUZZ_BUILD_DIR when set, so several people can fuzz from one tree.
+build="${FUZZ_BUILD_DIR:-build-fuzz}"
 shopt -s nullglob
-targets=(build-fuzz/bin/*_fuzz)
+targets=("$build"/bin/*_fuzz)
 if [ ${#targets[@]} -eq 0 ]; then echo "no fuzz targets built"; exit 0; fi
 for t in "${targets[@]}"; do
   name=$(basename "$t")
-  work="build-fuzz/corpus/$name"
+  work="$build/corpus/$name"
   mkdir -p "$work"
   seeds=()
   [ -d ../shared/bmpsuite ] && seeds=(../shared/bmpsuite/g ../shared/bmpsuite/q ../shared/bmpsuite/b)
   echo "fuzzing $name for ${seconds}s"
-  "$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "$work" "${seeds[@]}" 2>&1 | tail -n 12
+  "$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -artifact_prefix="$build/" "$work" "${seeds[@]}" 2>&1 | tail -n 12
 done

@@ -317,6 +317,7 @@ BmpFields Small8Bit() {
   f.width = 2;
   f.height = 2;
   f.palette = {0, 0xFFFFFF};
+  f.colorsUsed = 2;
   f.pixels = PaddedRows({{0, 1}, {1, 0}});
   return f;
 }
@@ -342,6 +343,8 @@ TEST(BmpDecode, RefusalsNameTheirReason) {
     f.pixels.clear();
   });
   cutMasks.resize(14 + 40 + 8);
+  Bytes cutPalette = BuildBmp(Small8Bit());
+  cutPalette.resize(14 + 40 + 6);
   const std::vector<RefusalCase> cases = {
       {"shorter than the headers", {'B', 'M', 0, 0, 0, 0, 0}, "too short to hold the bitmap headers"},
       {"another signature", notBm, "does not start with the bitmap signature"},
@@ -379,6 +382,7 @@ TEST(BmpDecode, RefusalsNameTheirReason) {
        "offset (50) points into the headers"},
       {"pixels offset past the end", Changed([](BmpFields& f) { f.pixelOffset = 5000; }),
        "offset (5000) lies past the end of the file"},
+      {"a palette cut short", cutPalette, "the file ends inside the palette"},
       {"no palette", Changed([](BmpFields& f) { f.palette.clear(); }), "the palette is missing"},
       // Checked before any memory is allocated: 2^28 pixels claimed, 8 bytes present.
       {"pixels cut short", Changed([](BmpFields& f) { f.width = 16384, f.height = 16384; }),
@@ -390,6 +394,13 @@ TEST(BmpDecode, RefusalsNameTheirReason) {
     EXPECT_NE(r.error.find(c.reason), std::string::npos) << "reason: " << r.error;
     EXPECT_TRUE(r.picture.empty());
   }
+}
+
+TEST(BmpDecode, ALowerPixelCapRefusesLargerPictures) {
+  BmpFields f = Small8Bit();  // 2 x 2
+  const Bytes file = BuildBmp(f);
+  EXPECT_TRUE(tk::bmp::Decode(file, 4).ok());
+  EXPECT_EQ(tk::bmp::Decode(file, 3).error, "the picture is too large (2 x 2 pixels)");
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ constexpr std::size_t kMaxPixels = kMaxSurfacePixels;
 // top-down (negative height); RLE pictures may not. RLE runs and deltas that overrun a row or the top of
 // the picture are clipped: nothing is written outside the picture.
 DecodeResult Decode(std::span<const std::uint8_t> bytes);
+// The same with a lower cap on the pixel count (at most kMaxPixels): pictures above it are refused as
+// too large. Fuzzing uses it, since a few bytes of RLE can describe a picture of 2^28 pixels.
+DecodeResult Decode(std::span<const std::uint8_t> bytes, std::size_t maxPixels);
 
 // Encodes a picture as a bottom-up BI_RGB file with a 40-byte header: 24 or 32 bits per pixel, or
 // 8 bits with a palette of the picture's colours in ascending order (throws tk::Exception when there

@@ -1,4 +1,6 @@
 // Decode: headers checked first, then the pixel memory, then rows or runs.
+#include <algorithm>
+
 #include "codec/bmp.h"
 #include "codec/bmp_format.h"
 #include "codec/bmp_rle.h"
@@ -6,11 +8,13 @@
 
 namespace tk::bmp {
 
-DecodeResult Decode(std::span<const std::uint8_t> bytes) {
+DecodeResult Decode(std::span<const std::uint8_t> bytes) { return Decode(bytes, kMaxPixels); }
+
+DecodeResult Decode(std::span<const std::uint8_t> bytes, std::size_t maxPixels) {
   DecodeResult result;
   if (bytes.empty()) return result;
   detail::Format format;
-  result.error = detail::ParseFormat(bytes, format);
+  result.error = detail::ParseFormat(bytes, std::min(maxPixels, kMaxPixels), format);
   if (!result.error.empty()) return result;
   Surface picture = Surface::Uninitialized(format.width, format.height);
   switch (format.storage) {

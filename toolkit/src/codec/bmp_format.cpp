@@ -68,7 +68,7 @@ std::string NeedsBitCount(const char* what, unsigned needed, unsigned bpp) {
 
 }  // namespace
 
-std::string ParseFormat(std::span<const std::uint8_t> file, Format& f) {
+std::string ParseFormat(std::span<const std::uint8_t> file, std::size_t maxPixels, Format& f) {
   if (file.size() < kFileHeaderSize + 4) return "the file is too short to hold the bitmap headers";
   if (file[0] != 'B' || file[1] != 'M') return "the file does not start with the bitmap signature \"BM\"";
   const std::uint32_t pixelOffset = ReadU32(&file[10]);
@@ -109,7 +109,7 @@ std::string ParseFormat(std::span<const std::uint8_t> file, Format& f) {
   if (height == 0) return "the height is 0";
   f.topDown = height < 0;
   height = height < 0 ? -height : height;
-  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxPixels)
+  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > maxPixels)
     return "the picture is too large (" + std::to_string(width) + " x " + std::to_string(height) + " pixels)";
   f.width = static_cast<int>(width);
   f.height = static_cast<int>(height);
@@ -172,20 +172,23 @@ std::string ParseFormat(std::span<const std::uint8_t> file, Format& f) {
 
   if (pixelOffset < tablesStart)
     return "the pixel data offset (" + std::to_string(pixelOffset) + ") points into the headers";
-  if (pixelOffset > file.size())
-    return "the pixel data offset (" + std::to_string(pixelOffset) + ") lies past the end of the file";
-  f.pixelOffset = pixelOffset;
-
   // The palette runs from the end of the headers to the pixel data at most, which is also how long an
   // OS/2 1.x palette is (its header has no count).
+  const std::size_t entrySize = kind == HeaderKind::kOs2v1 ? 3 : 4;
+  const std::size_t maxEntries = bpp <= 8 ? std::size_t{1} << bpp : 0;
+  const std::size_t declared = std::min<std::size_t>(colorsUsed == 0 ? maxEntries : colorsUsed, maxEntries);
+  if (pixelOffset > file.size()) {
+    if (colorsUsed != 0 && tablesStart + declared * entrySize > file.size())
+      return "the file ends inside the palette";
+    return "the pixel data offset (" + std::to_string(pixelOffset) + ") lies past the end of the file";
+  }
+  f.pixelOffset = pixelOffset;
+
   f.palette.fill(kUndefinedPixel);
   f.paletteSize = 0;
   if (bpp <= 8) {
-    const std::size_t entrySize = kind == HeaderKind::kOs2v1 ? 3 : 4;
-    const std::size_t maxEntries = std::size_t{1} << bpp;
-    const std::size_t declared = colorsUsed == 0 ? maxEntries : colorsUsed;
     const std::size_t room = (pixelOffset - tablesStart) / entrySize;
-    const std::size_t count = std::min({declared, maxEntries, room});
+    const std::size_t count = std::min(declared, room);
     if (count == 0) return "the palette is missing";
     const std::uint8_t* entry = &file[tablesStart];
     for (std::size_t i = 0; i < count; ++i, entry += entrySize)

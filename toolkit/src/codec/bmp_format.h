@@ -35,7 +35,8 @@ struct Format {
 };
 
 // Reads the headers of `file` into `format`. Returns the reason for refusing the file, or "" when
-// the picture can be decoded: for uncompressed storage this includes that the file holds every row.
-std::string ParseFormat(std::span<const std::uint8_t> file, Format& format);
+// the picture can be decoded: at most `maxPixels` pixels and, for uncompressed storage, every row in
+// the file.
+std::string ParseFormat(std::span<const std::uint8_t> file, std::size_t maxPixels, Format& format);
 
 }  // namespace tk::bmp::detail

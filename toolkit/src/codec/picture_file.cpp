@@ -55,6 +55,8 @@ FileBytes ReadWholeFile(const std::filesystem::path& file, const std::string& sh
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) ThrowCannotOpen(shownName, errno);
   if (S_ISDIR(info.st_mode)) ThrowCannotOpen(shownName, EISDIR);
+  if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes)
+    ThrowInvalid(shownName, "the file is larger than 4 GiB");
 
   // Ask for one byte more than the size, so a file that has not grown is read to its end in one pass.
   std::size_t capacity =
