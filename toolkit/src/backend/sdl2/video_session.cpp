@@ -2,6 +2,7 @@
 #include <string>
 
 #include "backend/sdl2/sdl_handles.h"
+#include "backend/sdl2/x11_errors.h"
 #include "core/error.h"
 
 namespace tk::sdl {
@@ -26,9 +27,13 @@ VideoSession::VideoSession() {
   // Desktop windows, not games: leave the screensaver and the compositor alone.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Before SDL_Init: SDL keeps the handler it finds and puts it back as it closes its displays, which
+  // is when the stale wake-up's error arrives.
+  IgnoreStaleWakeUps();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const std::string reason = SDL_GetError();
     SDL_Quit();
+    RestoreDefaultXErrors();
     throw Exception("Cannot open a window: " + reason);
   }
   open = true;
@@ -36,6 +41,7 @@ VideoSession::VideoSession() {
 
 VideoSession::~VideoSession() {
   SDL_Quit();
+  RestoreDefaultXErrors();
   open = false;
 }
 
