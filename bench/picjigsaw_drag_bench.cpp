@@ -113,8 +113,8 @@ BENCHMARK(BM_DrawBufferOnImage);
 
 // The floor: the same bytes copied with memcpy, in the same four hops.
 void BM_MemcpyFloor(benchmark::State& state) {
-  std::vector<char> pieceBytes(kBufferBytes, 1), board(kBufferBytes, 2), image(kImageBytes, 3), client(kImageBytes, 4),
-      shown(kImageBytes, 5);
+  std::vector<char> pieceBytes(kBufferBytes, 1), board(kBufferBytes, 2), image(kImageBytes, 3),
+      client(kImageBytes, 4), shown(kImageBytes, 5);
   for (auto _ : state) {
     std::memcpy(board.data(), pieceBytes.data(), kBufferBytes);
     std::memcpy(image.data(), board.data(), kImageBytes);
@@ -170,8 +170,9 @@ int main(int argc, char** argv) {
   const double stepCpu = reporter.Cpu("BM_DragStep"), floorCpu = reporter.Cpu("BM_MemcpyFloor");
   const double stepReal = reporter.Real("BM_DragStep"), floorReal = reporter.Real("BM_MemcpyFloor");
   if (stepCpu > 0 && floorCpu > 0 && floorReal > 0)
-    std::printf("ratio: one drag step / memcpy of its %zu bytes in four hops = %.2fx CPU time, %.2fx real time\n",
-                kBytesTouched, stepCpu / floorCpu, stepReal / floorReal);
+    std::printf(
+        "ratio: one drag step / memcpy of its %zu bytes in four hops = %.2fx CPU time, %.2fx real time\n",
+        kBytesTouched, stepCpu / floorCpu, stepReal / floorReal);
   benchmark::Shutdown();
   return 0;
 }

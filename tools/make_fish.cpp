@@ -72,13 +72,16 @@ class Scene {
 
   static Rgb Water(double x, double y) {
     const double d = y / kHeight;
-    Rgb c = d < 0.45 ? Mix({118, 214, 232}, {32, 128, 190}, d / 0.45) : Mix({32, 128, 190}, {14, 58, 122}, (d - 0.45) / 0.55);
+    Rgb c = d < 0.45 ? Mix({118, 214, 232}, {32, 128, 190}, d / 0.45)
+                     : Mix({32, 128, 190}, {14, 58, 122}, (d - 0.45) / 0.55);
     c = Mix(c, {24, 150, 150}, 0.25 * (1 - x / kWidth));  // greener towards the weedy left side
     // Sun shafts slanting down from the top left, fading with depth.
-    const double shaft = std::pow(std::max(0.0, std::sin((x + 0.55 * y) / 23.0 + 2.2 * Noise(x / 90, 0.5))), 10);
+    const double shaft =
+        std::pow(std::max(0.0, std::sin((x + 0.55 * y) / 23.0 + 2.2 * Noise(x / 90, 0.5))), 10);
     c = Add(c, 46 * shaft * std::exp(-y / 140.0));
     // Dancing caustics just under the surface.
-    const double w = std::abs(std::sin(x / 9.0 + 1.7 * std::sin(y / 7.0)) + std::sin(y / 6.0 + 1.3 * std::sin(x / 11.0)));
+    const double w =
+        std::abs(std::sin(x / 9.0 + 1.7 * std::sin(y / 7.0)) + std::sin(y / 6.0 + 1.3 * std::sin(x / 11.0)));
     c = Add(c, 30 * std::max(0.0, 0.35 - w) / 0.35 * std::exp(-y / 28.0));
     // A warm glow where the sun stands.
     const double sun = std::hypot(x - 60, y + 20);
@@ -108,8 +111,10 @@ void AddSand(Scene& s) {
     const double ripple = std::sin((x + 9 * std::sin(y / 6.0)) / 5.0 + y / 3.0);
     sand = Shade(sand, 0.93 + 0.07 * ripple);
     const double grain = Hash(static_cast<int>(x * 2), static_cast<int>(y * 2));
-    if (grain > 0.93) sand = Shade(sand, 0.78);
-    else if (grain < 0.04) sand = Mix(sand, {255, 250, 235}, 0.6);
+    if (grain > 0.93)
+      sand = Shade(sand, 0.78);
+    else if (grain < 0.04)
+      sand = Mix(sand, {255, 250, 235}, 0.6);
     sand = Mix(sand, Shade(sand, 0.8), Smooth(3, 0, y - top) * 0.6);  // a soft edge against the water
     c = sand;
   });
@@ -121,7 +126,8 @@ void AddRock(Scene& s, double cx, double cy, double rx, double ry, Rgb tone, dou
     const double dx = (x - cx) / rx, dy = (y - cy) / ry;
     const double a = std::atan2(dy, dx);
     const double r = std::hypot(dx, dy);
-    const double edge = 1 + 0.13 * std::sin(3 * a + seed) + 0.07 * std::sin(7 * a + 2 * seed) + 0.04 * std::sin(13 * a);
+    const double edge =
+        1 + 0.13 * std::sin(3 * a + seed) + 0.07 * std::sin(7 * a + 2 * seed) + 0.04 * std::sin(13 * a);
     if (r > edge || (dy > 0.55 && y > SandLine(x) + 4)) return;
     const double light = 0.75 - 0.35 * dx * r - 0.45 * dy * r;
     Rgb rock = Shade(tone, std::clamp(light, 0.45, 1.25) * (0.85 + 0.3 * Noise(x / 4 + seed, y / 4)));
@@ -155,7 +161,8 @@ double SegmentDistance(double x, double y, double ax, double ay, double bx, doub
 }
 
 // Branching coral: each branch forks into two thinner ones, studded with pale polyps.
-void AddCoral(Scene& s, double x0, double y0, double angle, double length, double radius, int depth, Rgb tone) {
+void AddCoral(Scene& s, double x0, double y0, double angle, double length, double radius, int depth,
+              Rgb tone) {
   const double x1 = x0 + length * std::cos(angle), y1 = y0 - length * std::sin(angle);
   const double pad = radius + 2;
   s.add(std::min(x0, x1) - pad, std::min(y0, y1) - pad, std::max(x0, x1) + pad, std::max(y0, y1) + pad,
@@ -199,31 +206,34 @@ void AddBubble(Scene& s, double cx, double cy, double radius) {
     const double r = std::hypot(x - cx, y - cy) / radius;
     if (r > 1) return;
     c = Mix(c, {235, 250, 255}, r > 0.78 ? 0.65 : 0.12 + 0.2 * r);
-    if (std::hypot(x - cx + radius * 0.35, y - cy + radius * 0.35) < radius * 0.28) c = Mix(c, {255, 255, 255}, 0.9);
+    if (std::hypot(x - cx + radius * 0.35, y - cy + radius * 0.35) < radius * 0.28)
+      c = Mix(c, {255, 255, 255}, 0.9);
   });
 }
 
 // A translucent jellyfish: a domed bell with a frilled rim and trailing tentacles.
 void AddJellyfish(Scene& s, double cx, double cy, double radius) {
-  s.add(cx - radius * 1.4, cy - radius, cx + radius * 1.4, cy + radius * 3.2, [=](double x, double y, Rgb& c) {
-    const double dx = (x - cx) / radius, dy = (y - cy) / radius;
-    const double rim = 0.12 * std::sin(dx * 18);
-    if (dy <= rim && dx * dx + dy * dy < 1) {
-      const double glow = 1 - (dx * dx + dy * dy);
-      c = Mix(c, Mix({226, 120, 200}, {255, 210, 240}, glow), 0.55 + 0.3 * glow);
-      if (std::abs(std::sqrt(dx * dx + dy * dy) - 0.45) < 0.07 && dy < 0) c = Mix(c, {180, 60, 160}, 0.6);
-      return;
-    }
-    if (dy > rim && dy < 3.1 && std::abs(dx) < 0.95) {
-      for (int k = -3; k <= 3; ++k) {
-        const double strand = k * 0.28 + 0.12 * std::sin(dy * 4 + k);
-        if (std::abs(dx - strand) < 0.05 + (k % 2 == 0 ? 0.04 : 0.0) * (3.1 - dy) / 3.1) {
-          c = Mix(c, {245, 170, 225}, 0.6 * (1 - dy / 3.3));
-          return;
-        }
-      }
-    }
-  });
+  s.add(cx - radius * 1.4, cy - radius, cx + radius * 1.4, cy + radius * 3.2,
+        [=](double x, double y, Rgb& c) {
+          const double dx = (x - cx) / radius, dy = (y - cy) / radius;
+          const double rim = 0.12 * std::sin(dx * 18);
+          if (dy <= rim && dx * dx + dy * dy < 1) {
+            const double glow = 1 - (dx * dx + dy * dy);
+            c = Mix(c, Mix({226, 120, 200}, {255, 210, 240}, glow), 0.55 + 0.3 * glow);
+            if (std::abs(std::sqrt(dx * dx + dy * dy) - 0.45) < 0.07 && dy < 0)
+              c = Mix(c, {180, 60, 160}, 0.6);
+            return;
+          }
+          if (dy > rim && dy < 3.1 && std::abs(dx) < 0.95) {
+            for (int k = -3; k <= 3; ++k) {
+              const double strand = k * 0.28 + 0.12 * std::sin(dy * 4 + k);
+              if (std::abs(dx - strand) < 0.05 + (k % 2 == 0 ? 0.04 : 0.0) * (3.1 - dy) / 3.1) {
+                c = Mix(c, {245, 170, 225}, 0.6 * (1 - dy / 3.3));
+                return;
+              }
+            }
+          }
+        });
 }
 
 enum class Pattern { Plain, Bands, Spots, Stripes, Tang, Scribbles };
@@ -260,15 +270,18 @@ void AddFish(Scene& s, const Fish& f) {
           const double bands[][2] = {{0.42, 0.07}, {-0.08, 0.09}, {-0.62, 0.06}};
           for (const auto& band : bands) {
             const double d = std::abs(bu - band[0]);
-            if (d < band[1]) skin = f.mark;
-            else if (d < band[1] + 0.035) skin = {25, 20, 20};
+            if (d < band[1])
+              skin = f.mark;
+            else if (d < band[1] + 0.035)
+              skin = {25, 20, 20};
           }
           break;
         }
         case Pattern::Spots: {
           const double gu = u * 6, gv = v * 3;
           const double du = gu - std::round(gu), dv = gv - std::round(gv);
-          if (std::hypot(du, dv) < 0.28 && Hash(int(std::round(gu)) + 40, int(std::round(gv)) + 40) > 0.3) skin = f.mark;
+          if (std::hypot(du, dv) < 0.28 && Hash(int(std::round(gu)) + 40, int(std::round(gv)) + 40) > 0.3)
+            skin = f.mark;
           break;
         }
         case Pattern::Stripes:
@@ -287,7 +300,8 @@ void AddFish(Scene& s, const Fish& f) {
           break;
       }
       // Gill cover and eye.
-      if (std::abs(u - 0.45 - 0.12 * v * v) < 0.025 * 60 / f.length && std::abs(v) < 0.7) skin = Shade(skin, 0.7);
+      if (std::abs(u - 0.45 - 0.12 * v * v) < 0.025 * 60 / f.length && std::abs(v) < 0.7)
+        skin = Shade(skin, 0.7);
       const double eu = (u - 0.64) * hl, ev = (v + 0.22) * hh, er = std::max(2.2, hh * 0.2);
       const double eye = std::hypot(eu, ev);
       if (eye < er) {
@@ -295,7 +309,7 @@ void AddFish(Scene& s, const Fish& f) {
         if (std::hypot(eu + er * 0.25, ev + er * 0.25) < er * 0.22) skin = {255, 255, 255};
       }
       if (u > 0.9 && std::abs(v - 0.12) < 0.05) skin = Shade(skin, 0.5);  // mouth
-      if (depth > 1 - 1.1 * px) skin = Shade(skin, 0.55);                  // outline
+      if (depth > 1 - 1.1 * px) skin = Shade(skin, 0.55);                 // outline
       c = skin;
       return;
     }
@@ -314,7 +328,8 @@ void AddFish(Scene& s, const Fish& f) {
         return;
       }
     }
-    const double dorsal = f.finSize * 0.75 * std::pow(std::max(0.0, std::sin(kPi * (u + 0.7) / 1.2)), 0.7) * (1.2 - 0.4 * (u + 0.7));
+    const double dorsal = f.finSize * 0.75 * std::pow(std::max(0.0, std::sin(kPi * (u + 0.7) / 1.2)), 0.7) *
+                          (1.2 - 0.4 * (u + 0.7));
     if (u > -0.7 && u < 0.5 && v < 0 && -v < bodyHalf + dorsal && -v > bodyHalf - 0.05) {
       paintFin(u, (-v - bodyHalf) / std::max(dorsal, 0.01));
       return;
@@ -334,11 +349,19 @@ void AddFish(Scene& s, const Fish& f) {
 }
 
 void AddShoal(Scene& s, double x0, double y0) {
-  const double spots[][2] = {{0, 0},   {24, 9},  {46, -4}, {16, 24}, {58, 17},
-                             {78, 4},  {38, 31}, {92, 22}, {70, 36}, {104, 9}};
+  const double spots[][2] = {{0, 0},  {24, 9},  {46, -4}, {16, 24}, {58, 17},
+                             {78, 4}, {38, 31}, {92, 22}, {70, 36}, {104, 9}};
   for (const auto& p : spots)
-    AddFish(s, {x0 + p[0], y0 + p[1] + 3 * std::sin(p[0]), 20, 7, -1, {120, 140, 160}, {235, 240, 245},
-                {170, 190, 205}, Pattern::Stripes, {60, 90, 140}});
+    AddFish(s, {x0 + p[0],
+                y0 + p[1] + 3 * std::sin(p[0]),
+                20,
+                7,
+                -1,
+                {120, 140, 160},
+                {235, 240, 245},
+                {170, 190, 205},
+                Pattern::Stripes,
+                {60, 90, 140}});
 }
 
 Scene BuildScene() {
@@ -368,17 +391,51 @@ Scene BuildScene() {
   AddJellyfish(s, 488, 26, 24);
   AddShoal(s, 180, 22);
   AddFish(s, {392, 82, 96, 66, -1, {248, 216, 30}, {255, 240, 120}, {250, 200, 20}, Pattern::Plain, {}, 1.5});
-  AddFish(s, {150, 118, 134, 62, 1, {244, 110, 20}, {255, 170, 70}, {235, 120, 40}, Pattern::Bands, {250, 250, 250}});
-  AddFish(s, {80, 208, 88, 26, 1, {40, 160, 110}, {170, 120, 220}, {90, 190, 170}, Pattern::Scribbles, {230, 90, 160}});
-  AddFish(s, {318, 178, 112, 50, 1, {30, 70, 200}, {70, 140, 235}, {250, 210, 40}, Pattern::Tang, {12, 16, 40}});
-  AddFish(s, {468, 190, 74, 34, -1, {210, 40, 60}, {250, 150, 150}, {230, 80, 90}, Pattern::Spots, {255, 240, 200}});
-  AddFish(s, {272, 92, 40, 30, -1, {196, 150, 60}, {250, 230, 170}, {210, 170, 80}, Pattern::Spots, {90, 60, 30}});
-  AddFish(s, {470, 118, 56, 40, -1, {200, 200, 210}, {245, 245, 250}, {220, 220, 230}, Pattern::Stripes, {30, 30, 40}, 2.0});
+  AddFish(s, {150,
+              118,
+              134,
+              62,
+              1,
+              {244, 110, 20},
+              {255, 170, 70},
+              {235, 120, 40},
+              Pattern::Bands,
+              {250, 250, 250}});
+  AddFish(s, {80,
+              208,
+              88,
+              26,
+              1,
+              {40, 160, 110},
+              {170, 120, 220},
+              {90, 190, 170},
+              Pattern::Scribbles,
+              {230, 90, 160}});
+  AddFish(s,
+          {318, 178, 112, 50, 1, {30, 70, 200}, {70, 140, 235}, {250, 210, 40}, Pattern::Tang, {12, 16, 40}});
+  AddFish(
+      s,
+      {468, 190, 74, 34, -1, {210, 40, 60}, {250, 150, 150}, {230, 80, 90}, Pattern::Spots, {255, 240, 200}});
+  AddFish(
+      s,
+      {272, 92, 40, 30, -1, {196, 150, 60}, {250, 230, 170}, {210, 170, 80}, Pattern::Spots, {90, 60, 30}});
+  AddFish(s, {470,
+              118,
+              56,
+              40,
+              -1,
+              {200, 200, 210},
+              {245, 245, 250},
+              {220, 220, 230},
+              Pattern::Stripes,
+              {30, 30, 40},
+              2.0});
   // Bubbles rising from the clownfish, from under the big rock and from the coral.
-  const double bubbles[][3] = {{222, 104, 3}, {228, 90, 4}, {224, 74, 2.5}, {232, 58, 5}, {226, 40, 3.5},
-                               {236, 22, 6},  {118, 232, 3}, {124, 214, 4}, {116, 190, 3}, {128, 168, 5},
-                               {122, 150, 2.5}, {450, 226, 3}, {446, 210, 2}, {455, 150, 3.5}, {300, 96, 2.5},
-                               {310, 62, 4},  {20, 40, 3},   {86, 24, 4.5}, {380, 228, 2.5}, {520, 150, 3}};
+  const double bubbles[][3] = {{222, 104, 3},  {228, 90, 4},    {224, 74, 2.5},  {232, 58, 5},
+                               {226, 40, 3.5}, {236, 22, 6},    {118, 232, 3},   {124, 214, 4},
+                               {116, 190, 3},  {128, 168, 5},   {122, 150, 2.5}, {450, 226, 3},
+                               {446, 210, 2},  {455, 150, 3.5}, {300, 96, 2.5},  {310, 62, 4},
+                               {20, 40, 3},    {86, 24, 4.5},   {380, 228, 2.5}, {520, 150, 3}};
   for (const auto& b : bubbles) AddBubble(s, b[0], b[1], b[2]);
   return s;
 }

@@ -102,7 +102,9 @@ class PicjigsawTest : public ::testing::Test {
     return s;
   }
 
-  ::testing::AssertionResult ShowsThePieces() const { return tk_test::SameSurface(Expected(), app.ShownControl(Image())); }
+  ::testing::AssertionResult ShowsThePieces() const {
+    return tk_test::SameSurface(Expected(), app.ShownControl(Image()));
+  }
 
   // A point of the image that no piece covers, not even with an edge.
   TPoint GroundPoint() const {
@@ -110,7 +112,8 @@ class PicjigsawTest : public ::testing::Test {
       for (int x = 0; x < kAreaWidth; ++x) {
         bool covered = false;
         for (int i = 1; i <= 25 && !covered; ++i)
-          covered = Piece(i).x <= x && x < Piece(i).x + kPieceWidth && Piece(i).y <= y && y < Piece(i).y + kPieceHeight;
+          covered = Piece(i).x <= x && x < Piece(i).x + kPieceWidth && Piece(i).y <= y &&
+                    y < Piece(i).y + kPieceHeight;
         if (!covered) return {x, y};
       }
     throw std::logic_error("no ground left uncovered");

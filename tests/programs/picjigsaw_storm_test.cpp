@@ -20,9 +20,12 @@ unsigned long EnvOr(const char* name, unsigned long fallback) {
 
 unsigned HeldBit(MouseButton b) {
   switch (b) {
-    case MouseButton::Left: return tk::kLeftHeld;
-    case MouseButton::Right: return tk::kRightHeld;
-    default: return tk::kMiddleHeld;
+    case MouseButton::Left:
+      return tk::kLeftHeld;
+    case MouseButton::Right:
+      return tk::kRightHeld;
+    default:
+      return tk::kMiddleHeld;
   }
 }
 
@@ -33,7 +36,9 @@ TEST_F(PicjigsawTest, RandomMouseStormKeepsEveryPieceWithinTheLimits) {
   SCOPED_TRACE("PICJIGSAW_STORM_SEED=" + std::to_string(seed));
   std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
   auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
-  auto between = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+  auto between = [&](int lo, int hi) {
+    return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1));
+  };
 
   const tk::WindowId window = Form1->Window();
   const TPoint image{Image()->Left, Image()->Top};
@@ -55,7 +60,9 @@ TEST_F(PicjigsawTest, RandomMouseStormKeepsEveryPieceWithinTheLimits) {
       y = between(-120, 480);
     }
     const int wx = image.x + x, wy = image.y + y;
-    MouseButton button = chance(60) ? MouseButton::Left : chance(50) ? MouseButton::Right : MouseButton::Middle;
+    MouseButton button = chance(60)   ? MouseButton::Left
+                         : chance(50) ? MouseButton::Right
+                                      : MouseButton::Middle;
     const int kind = between(0, 99);
     const bool wasDragging = dragging;
     const int dragged = selected;

@@ -66,9 +66,9 @@ TEST_F(PicjigsawTest, HitTestIsStrictOnAllFourSides) {
     bool hit;
   };
   const Case cases[] = {
-      {100, 80, false}, {101, 80, true},  // leftmost column
-      {207, 80, true},  {208, 80, false},  // rightmost column, the one beyond
-      {150, 50, false}, {150, 51, true},  // top row
+      {100, 80, false}, {101, 80, true},    // leftmost column
+      {207, 80, true},  {208, 80, false},   // rightmost column, the one beyond
+      {150, 50, false}, {150, 51, true},    // top row
       {150, 108, true}, {150, 109, false},  // bottom row, the one beyond
       {101, 51, true},  {207, 108, true},  {100, 50, false}, {208, 109, false},
   };
@@ -136,8 +136,10 @@ TEST_F(PicjigsawTest, LimitsAreInclusiveAndAPieceBeyondOneFreezesThenFollowsAgai
     TPoint beyond;
   };
   const Case cases[] = {
-      {"left", {-80, 100}, {-81, 100}},      {"right", {520, 100}, {521, 100}},
-      {"top", {200, -30}, {200, -31}},       {"bottom", {200, 270}, {200, 271}},
+      {"left", {-80, 100}, {-81, 100}},
+      {"right", {520, 100}, {521, 100}},
+      {"top", {200, -30}, {200, -31}},
+      {"bottom", {200, 270}, {200, 271}},
       {"far beyond from inside", {-70, 100}, {-400, 100}},  // not pushed to the limit either
       {"both axes at once", {520, 270}, {521, 271}},
   };
@@ -176,8 +178,8 @@ TEST_F(PicjigsawTest, ReleaseWithinFourOfHomeOnBothAxesSnapsAndFiveDoesNot) {
     bool snaps;
   };
   const Case cases[] = {
-      {4, 4, true},   {-4, -4, true}, {4, -4, true}, {0, 0, true},
-      {5, 0, false},  {-5, 0, false}, {0, 5, false}, {0, -5, false}, {5, 5, false}, {4, 5, false},
+      {4, 4, true},   {-4, -4, true}, {4, -4, true},  {0, 0, true},  {5, 0, false},
+      {-5, 0, false}, {0, 5, false},  {0, -5, false}, {5, 5, false}, {4, 5, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "off home by (" << c.dx << ", " << c.dy << ")");
@@ -381,10 +383,11 @@ TEST_P(PicjigsawLoadFailureTest, WindowOpensWithNoPiecesAndNothingActs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, PicjigsawLoadFailureTest,
-    ::testing::Values(LoadFailure{"missing", std::nullopt, "Cannot open file \"d:\\zelvorin\\skprog\\fish.bmp\""},
-                      LoadFailure{"not a bitmap", std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a', 1, 0},
+    ::testing::Values(LoadFailure{"Missing", std::nullopt,
+                                  "Cannot open file \"d:\\zelvorin\\skprog\\fish.bmp\""},
+                      LoadFailure{"NotABitmap", std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a', 1, 0},
                                   "is not a valid bitmap"}),
-    [](const auto& info) { return info.param.what[0] == 'm' ? std::string("Missing") : std::string("NotABitmap"); });
+    [](const auto& info) { return std::string(info.param.what); });
 
 // Drawing resources that run out while the window is made: an error box, never a crash, a leak or a
 // congratulation, whatever was made by then.
@@ -411,7 +414,8 @@ TEST_P(PicjigsawResourcesTest, RunningOutWhileMakingTheWindowIsSurvived) {
 
 // Size changes made before each failure: none (the buffer's width), the tenth piece's height, and
 // the image's own canvas at the first piece drawn on it.
-INSTANTIATE_TEST_SUITE_P(FailurePoints, PicjigsawResourcesTest, ::testing::Values(0, 2 + 2 * 9 + 1, 2 + 2 * 25));
+INSTANTIATE_TEST_SUITE_P(FailurePoints, PicjigsawResourcesTest,
+                         ::testing::Values(0, 2 + 2 * 9 + 1, 2 + 2 * 25));
 
 // Where the picture is smaller than the playing area the pieces are white beyond it; a larger one
 // gives its top-left part; an empty file gives an all-white puzzle.
@@ -433,7 +437,8 @@ TEST_P(PicjigsawPictureSizeTest, PiecesHoldThePictureAndWhiteWhereItEnds) {
     ASSERT_EQ(Piece(i).bitmap->Height(), 59);
     bool same = true;
     for (int y = 0; y < 59 && same; ++y)
-      for (int x = 0; x < 108 && same; ++x) same = *Piece(i).bitmap->surface().pixel(x, y) == PieceColour(i, x, y);
+      for (int x = 0; x < 108 && same; ++x)
+        same = *Piece(i).bitmap->surface().pixel(x, y) == PieceColour(i, x, y);
     EXPECT_TRUE(same);
   }
   // Put home, the pieces show the picture where it reaches and white beyond.
@@ -446,12 +451,13 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PicjigsawPictureSizeTest,
                          ::testing::Values(tk::Size{300, 200}, tk::Size{540, 1}, tk::Size{1, 295},
                                            tk::Size{600, 320}, tk::Size{0, 0}),
                          [](const auto& info) {
-                           return "W" + std::to_string(info.param.width) + "H" + std::to_string(info.param.height);
+                           return "W" + std::to_string(info.param.width) + "H" +
+                                  std::to_string(info.param.height);
                          });
 
 TEST_F(PicjigsawTest, CloseReleasesEveryBitmapAndPiece) {
   Start();
-  DragPiece(3, 10, 10);  // the buffer has been used as well
+  DragPiece(3, 10, 10);                                           // the buffer has been used as well
   EXPECT_EQ(TBitmap::LiveCount(), liveBefore_ + 1 + 1 + 25 + 1);  // picture, buffer, pieces, the image's own
   Close();
   EXPECT_TRUE(Form1->Closed());
