@@ -45,7 +45,8 @@ static bool onBoard(int c, int r) { return c >= 1 && c <= 4 && r >= 1 && r <= 4;
 // moving such a tile would leave the board and what Image1 shows out of step.
 static bool dealt(int c, int r) {
   const Tkocka* tile = board[c][r];
-  return tile != nullptr && tile->bitmap != nullptr && tile->bitmap->Width() == 50 && tile->bitmap->Height() == 50;
+  return tile != nullptr && tile->bitmap != nullptr && tile->bitmap->Width() == 50 &&
+         tile->bitmap->Height() == 50;
 }
 
 void TForm1::FormCreate(TObject* Sender) {
@@ -89,19 +90,15 @@ void TForm1::FormClose(TObject* Sender, TCloseAction& Action) {
 }
 
 void TForm1::Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // A press off the board arrives only during a capture. It picks no place (column and row 0), so
+  // moves exchange nothing until the next press: division rounds toward zero, which would put X from
+  // -49 to -1 in column 1, and an 8-bit column would wrap far-off points back onto the board.
+  const bool onTheBoard = X >= 0 && X < 200 && Y >= 0 && Y < 200;
+  cellColumn = onTheBoard ? X / 50 + 1 : 0;
+  cellRow = onTheBoard ? Y / 50 + 1 : 0;
   cellLeft = (X / 50) * 50;
   cellTop = (Y / 50) * 50;
   cellPicked = true;
-  // A press off the board arrives only during a capture. It picks no place (column and row 0), so
-  // nothing is exchanged until the next press: X div 50 + 1 would give column 1 for X from -49 to
-  // -1, and an 8-bit column wraps back onto the board for far-off points.
-  if (X >= 0 && X < 200 && Y >= 0 && Y < 200) {
-    cellColumn = X / 50 + 1;
-    cellRow = Y / 50 + 1;
-  } else {
-    cellColumn = 0;
-    cellRow = 0;
-  }
 }
 
 // Exchanges the tiles of two places and redraws both cells. A partner off the board or not dealt

@@ -151,7 +151,8 @@ TEST_F(BoardTest, TwoDigitNumbersStartWhereOneDigitNumbersDo) {
   for (int y = 1; y < kCell - 1; y++)
     for (int x = 1; x < kCell - 1; x++)
       if (tk::ToColor(one.row(y)[x]) != clAqua)
-        inkOfOne = tk::Union(inkOfOne.empty() ? tk::Rect{x, y, x + 1, y + 1} : inkOfOne, {x, y, x + 1, y + 1});
+        inkOfOne =
+            tk::Union(inkOfOne.empty() ? tk::Rect{x, y, x + 1, y + 1} : inkOfOne, {x, y, x + 1, y + 1});
   ASSERT_FALSE(inkOfOne.empty());
   for (int n = 10; n <= 15; n++) {
     SCOPED_TRACE(n);
@@ -159,7 +160,8 @@ TEST_F(BoardTest, TwoDigitNumbersStartWhereOneDigitNumbersDo) {
     int leftmost = kCell, topmost = kCell;
     for (int y = 1; y < kCell - 1; y++)
       for (int x = 1; x < kCell - 1; x++)
-        if (tk::ToColor(two.row(y)[x]) != clAqua) leftmost = std::min(leftmost, x), topmost = std::min(topmost, y);
+        if (tk::ToColor(two.row(y)[x]) != clAqua)
+          leftmost = std::min(leftmost, x), topmost = std::min(topmost, y);
     EXPECT_EQ(leftmost, inkOfOne.left);
     EXPECT_EQ(topmost, inkOfOne.top);
     for (int y = inkOfOne.top; y < inkOfOne.bottom; y++)
@@ -200,7 +202,8 @@ TEST_F(BoardTest, ADealCutShortByAPlatformErrorLeavesTheRestAlone) {
     if (app->Messages().empty()) break;  // the deal got through
     ++cutShort;
     ASSERT_EQ(app->Messages().size(), 1u);
-    EXPECT_NE(app->Messages()[0].Text.find("Out of system resources"), std::string::npos) << app->Messages()[0].Text;
+    EXPECT_NE(app->Messages()[0].Text.find("Out of system resources"), std::string::npos)
+        << app->Messages()[0].Text;
     EXPECT_TRUE(Form1->Visible());
 
     // Whole places, then at most one part-made tile, then empty places.
@@ -235,7 +238,8 @@ TEST_F(BoardTest, ADealCutShortByAPlatformErrorLeavesTheRestAlone) {
         for (int d = 0; d < 4; d++) {
           const int c2 = c + dc[d], r2 = r + dr[d];
           if (c2 < 1 || c2 > 4 || r2 < 1 || r2 > 4 || Whole(c2, r2)) continue;
-          SCOPED_TRACE(testing::Message() << "from (" << c << ", " << r << ") to (" << c2 << ", " << r2 << ")");
+          SCOPED_TRACE(testing::Message()
+                       << "from (" << c << ", " << r << ") to (" << c2 << ", " << r2 << ")");
           Down((c - 1) * kCell + 25, (r - 1) * kCell + 25);
           MoveTo((c2 - 1) * kCell + 25, (r2 - 1) * kCell + 25, tk::kLeftHeld);
           Up((c2 - 1) * kCell + 25, (r2 - 1) * kCell + 25);

@@ -108,7 +108,9 @@ class TileslideTest : public ::testing::Test {
     Up(x, y, b);
   }
   static unsigned HeldBit(tk::MouseButton b) {
-    return b == tk::MouseButton::Left ? tk::kLeftHeld : b == tk::MouseButton::Right ? tk::kRightHeld : tk::kMiddleHeld;
+    return b == tk::MouseButton::Left    ? tk::kLeftHeld
+           : b == tk::MouseButton::Right ? tk::kRightHeld
+                                         : tk::kMiddleHeld;
   }
 
   // Puts the dealt tiles where `rows` says and draws every cell, as if the deal had come out so.
@@ -139,8 +141,9 @@ class TileslideTest : public ::testing::Test {
         if (!Whole(c, r)) continue;
         auto same = tk_test::SameSurface(board[c][r]->bitmap->surface(), Cell(shown, c, r));
         if (!same)
-          return ::testing::AssertionFailure() << "cell (" << c << ", " << r << ") holding " << board[c][r]->number
-                                               << " shows another picture: " << same.message();
+          return ::testing::AssertionFailure()
+                 << "cell (" << c << ", " << r << ") holding " << board[c][r]->number
+                 << " shows another picture: " << same.message();
       }
     return ::testing::AssertionSuccess();
   }

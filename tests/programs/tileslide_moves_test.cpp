@@ -201,13 +201,13 @@ TEST_F(MovesTest, PressesOffTheBoardDuringACapturePickNothing) {
     tk::MouseButton button;
   };
   const std::vector<Case> cases = {
-      {-1, 75, tk::MouseButton::Right},        {-49, 75, tk::MouseButton::Middle},
-      {-50, 75, tk::MouseButton::Right},       {75, -1, tk::MouseButton::Right},
-      {75, -49, tk::MouseButton::Middle},      {200, 75, tk::MouseButton::Right},
-      {249, 75, tk::MouseButton::Right},       {75, 200, tk::MouseButton::Middle},
-      {300, 300, tk::MouseButton::Right},      {-1, -1, tk::MouseButton::Right},
-      {-12750, 75, tk::MouseButton::Right},    {12810, 75, tk::MouseButton::Middle},
-      {75, -12750, tk::MouseButton::Right},    {75, 12810, tk::MouseButton::Right},
+      {-1, 75, tk::MouseButton::Right},         {-49, 75, tk::MouseButton::Middle},
+      {-50, 75, tk::MouseButton::Right},        {75, -1, tk::MouseButton::Right},
+      {75, -49, tk::MouseButton::Middle},       {200, 75, tk::MouseButton::Right},
+      {249, 75, tk::MouseButton::Right},        {75, 200, tk::MouseButton::Middle},
+      {300, 300, tk::MouseButton::Right},       {-1, -1, tk::MouseButton::Right},
+      {-12750, 75, tk::MouseButton::Right},     {12810, 75, tk::MouseButton::Middle},
+      {75, -12750, tk::MouseButton::Right},     {75, 12810, tk::MouseButton::Right},
       {-12750, -12750, tk::MouseButton::Right}, {12810, 12810, tk::MouseButton::Middle},
   };
   for (const auto& c : cases) {
