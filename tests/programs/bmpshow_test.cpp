@@ -96,11 +96,9 @@ class BmpShow : public ::testing::Test {
 };
 
 TEST_F(BmpShow, OpensWhereTheLayoutSaysWithAnEmptyImageArea) {
-  const auto* shown = w.app.backend().window(Form1->Window());
-  ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown->spec.left, 200);
-  EXPECT_EQ(shown->spec.top, 108);
-  EXPECT_EQ(shown->spec.client, (tk::Size{688, 453}));
+  EXPECT_EQ(Form1->Left, 200);
+  EXPECT_EQ(Form1->Top, 108);
+  EXPECT_EQ(w.app.Screen(Form1).size(), (tk::Size{688, 453})) << "the outer 696 x 480 less the frame";
   EXPECT_EQ(Form1->Image1->BoundsRect(), Rect(40, 56, 177, 185));
   EXPECT_EQ(Form1->Button1->BoundsRect(), Rect(264, 64, 345, 137));
   EXPECT_EQ(Form1->ActiveControl(), Form1->Button1) << "Enter and Space must reach the button";
