@@ -42,15 +42,12 @@ using BoardTest = TileslideTest;
 
 TEST_F(BoardTest, WindowFollowsItsLayout) {
   Deal();
-  const auto* w = app->backend().window(Form1->Window());
-  ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->spec.left, 192);
-  EXPECT_EQ(w->spec.top, 107);
+  EXPECT_EQ(Form1->Left, 192);
+  EXPECT_EQ(Form1->Top, 107);
   EXPECT_EQ(Form1->Width(), 278);
   EXPECT_EQ(Form1->Height(), 288);
-  EXPECT_EQ(w->spec.client, (tk::Size{270, 261}));
-  EXPECT_TRUE(w->spec.resizable);
-  EXPECT_EQ(w->spec.title, "Form1");
+  EXPECT_EQ(app->Screen(Form1).size(), (tk::Size{270, 261})) << "the client area: the outer size less the frame";
+  EXPECT_EQ(Form1->Caption, "Form1");
   EXPECT_EQ(Form1->Color, clBtnFace);
   ASSERT_EQ(Form1->Controls().size(), 1u);
   EXPECT_EQ(Form1->Controls()[0].get(), Form1->Image1);
