@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the programs need, skipping what is present.
 set -euo pipefail
 pkgs=(
-  build-essential dpkg-dev cmake ninja-build pkg-config git
+  build-essential dpkg-dev python3 cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev

@@ -61,7 +61,8 @@ wait_window_gone() {
   fail "window '$name' still open after ${timeout}s"
 }
 
-# Waits for the app to exit; prints its status.
+# Waits for the app to exit; sets APP_RC to its status and prints it. Call it in this shell, not in
+# $(...): a subshell cannot wait for the program.
 wait_exit() {
   local timeout="${1:-10}"
   local deadline=$((SECONDS + timeout))
@@ -69,9 +70,9 @@ wait_exit() {
     [ $SECONDS -lt $deadline ] || fail "the program did not end within ${timeout}s"
     sleep 0.1
   done
-  local rc=0
-  wait "$APP_PID" || rc=$?
-  echo "$rc"
+  APP_RC=0
+  wait "$APP_PID" || APP_RC=$?
+  echo "$APP_RC"
 }
 
 # Window geometry as shell variables: WIN_X WIN_Y WIN_W WIN_H (client area, screen coordinates).

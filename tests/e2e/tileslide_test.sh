@@ -98,6 +98,7 @@ if [ -n "${E2E_KEEP:-}" ]; then
 fi
 
 close_window "$WIN"
-rc=$(wait_exit 10)
+wait_exit 10 >/dev/null
+rc=$APP_RC
 [ "$rc" = 0 ] || fail "the program ended with status $rc: $(cat "$E2E_TMP/app.log")"
 echo "PASS: tileslide dealt, slid a tile into the blank, and ended on close"

@@ -51,7 +51,8 @@ screenshot "$w" "$shot"
 [ "$(pixel "$shot" 60 60)" = "0 0 0" ] || fail "no mark where the press was: $(pixel "$shot" 60 60)"
 
 close_window "$w"
-rc=$(wait_exit)
+wait_exit >/dev/null
+rc=$APP_RC
 [ "$rc" = 0 ] || fail "exit status $rc"
 grep -q '^ended$' "$log" || fail "the loop did not end normally"
 echo "PASS"
