@@ -164,18 +164,21 @@ bool DecodesCorrectly() {
 }
 
 void Register(const std::string& name, auto fn) {
-  benchmark::RegisterBenchmark(name.c_str(), fn)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->MinTime(0.5)
-      ->Repetitions(5)
-      ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // Defaults given as flags rather than per benchmark, so that run names stay bare ("decode/rgb24") for
+  // scripts/bench_table.py; flags on the command line come later and win.
+  std::vector<char*> args = {argv[0]};
+  std::string defaults[] = {"--benchmark_min_time=0.5", "--benchmark_repetitions=5",
+                            "--benchmark_report_aggregates_only=true"};
+  for (std::string& d : defaults) args.push_back(d.data());
+  args.insert(args.end(), argv + 1, argv + argc);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   if (!DecodesCorrectly()) return 1;
   Register("memcpy_floor", MemcpyFloor);
   for (const Input& in : Inputs()) {
