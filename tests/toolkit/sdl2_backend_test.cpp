@@ -30,18 +30,18 @@ std::unique_ptr<tk::Backend> OpenDummy(int scale = 1) {
   return tk::CreateBackend("sdl2");
 }
 
-tk::WindowSpec Spec(int width, int height) {
-  tk::WindowSpec spec;
-  spec.title = "test";
-  spec.left = 100;
-  spec.top = 50;
-  spec.client = {width, height};
-  return spec;
+tk::WindowOptions Options(int width, int height) {
+  tk::WindowOptions options;
+  options.title = "test";
+  options.left = 100;
+  options.top = 50;
+  options.client = {width, height};
+  return options;
 }
 
 // A window shown and with SDL's own start-up events drained, so each test sees only what it pushes.
 tk::WindowId OpenWindow(tk::Backend& b, int width = 40, int height = 30) {
-  const tk::WindowId id = b.createWindow(Spec(width, height));
+  const tk::WindowId id = b.createWindow(Options(width, height));
   b.showWindow(id);
   while (b.pollEvent()) {
   }
@@ -282,7 +282,7 @@ TEST(Sdl2Backend, WindowsArePlacedInsideTheClassicFrameAndScaled) {
   for (int scale : {1, 2}) {
     SCOPED_TRACE(scale);
     auto b = OpenDummy(scale);
-    const tk::WindowId id = b->createWindow(Spec(40, 30));
+    const tk::WindowId id = b->createWindow(Options(40, 30));
     SDL_Window* w = SDL_GetWindowFromID(static_cast<Uint32>(id));
     ASSERT_NE(w, nullptr);
     int x = 0, y = 0, width = 0, height = 0;
@@ -433,11 +433,11 @@ TEST(Sdl2Backend, MovesClampedToTheEdgeAsThePointerLeavesAreDropped) {
 TEST(Sdl2Backend, ModalBoxOpensAndClosesOverItsOwner) {
   auto b = OpenDummy();
   const tk::WindowId owner = OpenWindow(*b);
-  tk::WindowSpec spec = Spec(120, 60);
-  spec.centred = true;
-  spec.modal = true;
-  spec.owner = owner;
-  const tk::WindowId box = b->createWindow(spec);
+  tk::WindowOptions options = Options(120, 60);
+  options.centred = true;
+  options.modal = true;
+  options.owner = owner;
+  const tk::WindowId box = b->createWindow(options);
   b->showWindow(box);
   int x = 0, y = 0;
   SDL_GetWindowPosition(SDL_GetWindowFromID(static_cast<Uint32>(box)), &x, &y);

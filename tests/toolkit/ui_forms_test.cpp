@@ -83,9 +83,9 @@ TEST_F(FormsTest, ClientAreaIsOuterSizeLessTheClassicFrame) {
   EXPECT_EQ(form->ClientHeight(), 200);
   const auto* w = app.backend().window(form->Window());
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->spec.client, (tk::Size{300, 200}));
-  EXPECT_EQ(w->spec.left, 100);
-  EXPECT_TRUE(w->spec.resizable);
+  EXPECT_EQ(w->options.client, (tk::Size{300, 200}));
+  EXPECT_EQ(w->options.left, 100);
+  EXPECT_TRUE(w->options.resizable);
   EXPECT_TRUE(w->visible);
 }
 
@@ -231,9 +231,9 @@ TEST_F(FormsTest, ModalBoxIsCentredWithItsTextAndOneButton) {
     b.key(id, tk::Key::Space);
   });
   ShowMessage("Gratulujem.");
-  EXPECT_TRUE(shown.spec.centred);
-  EXPECT_TRUE(shown.spec.modal);
-  EXPECT_EQ(shown.spec.title, Application->Title);
+  EXPECT_TRUE(shown.options.centred);
+  EXPECT_TRUE(shown.options.modal);
+  EXPECT_EQ(shown.options.title, Application->Title);
   // Only the box's grey, black text and the button's edges: no icon colours.
   int black = 0;
   for (int y = 0; y < shown.pixels.height(); ++y)

@@ -50,7 +50,7 @@ struct Event {
   int height = 0;
 };
 
-struct WindowSpec {
+struct WindowOptions {
   std::string title;
   // Outer frame position on the screen; ignored when `centred`.
   int left = 0;
@@ -67,7 +67,7 @@ class Backend {
   virtual ~Backend() = default;
   virtual const char* name() const = 0;
 
-  virtual WindowId createWindow(const WindowSpec& spec) = 0;
+  virtual WindowId createWindow(const WindowOptions& options) = 0;
   virtual void destroyWindow(WindowId id) = 0;
   // Makes the window visible (once its first picture has been presented).
   virtual void showWindow(WindowId id) = 0;

@@ -48,16 +48,16 @@ void TForm::Show() {
     focus_ = first;
   }
   if (!window_) {
-    tk::WindowSpec spec;
-    spec.title = Caption;
-    spec.left = Left;
-    spec.top = Top;
-    spec.centred = Centred;
-    spec.client = clientSize_;
-    spec.resizable = !ModalBox;
-    spec.modal = ModalBox;
-    spec.owner = Owner ? Owner->window_ : 0;
-    window_ = application_->Backend().createWindow(spec);
+    tk::WindowOptions options;
+    options.title = Caption;
+    options.left = Left;
+    options.top = Top;
+    options.centred = Centred;
+    options.client = clientSize_;
+    options.resizable = !ModalBox;
+    options.modal = ModalBox;
+    options.owner = Owner ? Owner->window_ : 0;
+    window_ = application_->Backend().createWindow(options);
   }
   visible_ = true;
   InvalidateAll();

@@ -77,13 +77,13 @@ std::vector<Event> ParseHeadlessScript(const std::string& script, WindowId w) {
   return events;
 }
 
-WindowId HeadlessBackend::createWindow(const WindowSpec& spec) {
+WindowId HeadlessBackend::createWindow(const WindowOptions& options) {
   const WindowId id = next_++;
   Window w;
-  w.spec = spec;
-  w.pixels = Surface(spec.client.width, spec.client.height, 0);
+  w.options = options;
+  w.pixels = Surface(options.client.width, options.client.height, 0);
   windows_.emplace(id, std::move(w));
-  if (mainWindow_ == 0 && !spec.modal) {
+  if (mainWindow_ == 0 && !options.modal) {
     mainWindow_ = id;
     for (const Event& e : ParseHeadlessScript(script_, id)) push(e);
   }
@@ -124,7 +124,7 @@ std::optional<Event> HeadlessBackend::pollEvent() {
   if (e.window == kActiveWindow) {
     e.window = mainWindow_;
     for (const auto& [id, w] : windows_)
-      if (w.spec.modal) e.window = id;
+      if (w.options.modal) e.window = id;
   }
   return e;
 }
@@ -134,7 +134,7 @@ std::optional<Event> HeadlessBackend::waitEvent() {
     // A modal box waiting for an answer: the newest modal window.
     WindowId box = 0;
     for (const auto& [id, w] : windows_)
-      if (w.spec.modal) box = id;
+      if (w.options.modal) box = id;
     if (box != 0) {
       if (responder_) {
         responder_(*this, box);

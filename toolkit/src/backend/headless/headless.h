@@ -21,14 +21,14 @@ class HeadlessBackend : public Backend {
   HeadlessBackend();
 
   struct Window {
-    WindowSpec spec;
+    WindowOptions options;
     Surface pixels;  // what the window shows: everything presented so far
     bool visible = false;
     bool captured = false;
   };
 
   const char* name() const override { return "headless"; }
-  WindowId createWindow(const WindowSpec& spec) override;
+  WindowId createWindow(const WindowOptions& options) override;
   void destroyWindow(WindowId id) override;
   void showWindow(WindowId id) override;
   void present(WindowId id, const Surface& client, const Rect& dirty) override;

@@ -17,7 +17,7 @@ namespace sdl {
 
 namespace {
 
-// WindowSpec places the outer frame; SDL places the client area. Classic sizeable frame metrics.
+// WindowOptions places the outer frame; SDL places the client area. Classic sizeable frame metrics.
 constexpr int kFrameWidth = 4;
 constexpr int kCaptionHeight = 19;
 
@@ -55,20 +55,20 @@ int SDLCALL Sdl2Backend::WatchEvents(void* self, SDL_Event* e) {
   return 0;
 }
 
-WindowId Sdl2Backend::createWindow(const WindowSpec& spec) {
-  const int x = spec.centred ? SDL_WINDOWPOS_CENTERED : (spec.left + kFrameWidth) * scale_;
-  const int y = spec.centred ? SDL_WINDOWPOS_CENTERED : (spec.top + kFrameWidth + kCaptionHeight) * scale_;
+WindowId Sdl2Backend::createWindow(const WindowOptions& options) {
+  const int x = options.centred ? SDL_WINDOWPOS_CENTERED : (options.left + kFrameWidth) * scale_;
+  const int y = options.centred ? SDL_WINDOWPOS_CENTERED : (options.top + kFrameWidth + kCaptionHeight) * scale_;
   Uint32 flags = SDL_WINDOW_HIDDEN;
-  if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  WindowPtr handle(SDL_CreateWindow(spec.title.c_str(), x, y, std::max(1, spec.client.width) * scale_,
-                                    std::max(1, spec.client.height) * scale_, flags));
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  WindowPtr handle(SDL_CreateWindow(options.title.c_str(), x, y, std::max(1, options.client.width) * scale_,
+                                    std::max(1, options.client.height) * scale_, flags));
   if (!handle) throw Exception("Cannot open a window: " + std::string(SDL_GetError()));
   SDL_SetWindowMinimumSize(handle.get(), scale_, scale_);
   const auto id = static_cast<WindowId>(SDL_GetWindowID(handle.get()));
   Window w;
   w.handle = std::move(handle);
-  w.spec = spec;
-  w.logical = spec.client;
+  w.options = options;
+  w.logical = options.client;
   windows_.insert_or_assign(id, std::move(w));
   return id;
 }
@@ -77,8 +77,8 @@ void Sdl2Backend::destroyWindow(WindowId id) {
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
   if (captured_ == id) setCapture(id, false);
-  const bool modal = it->second.spec.modal;
-  const WindowId owner = it->second.spec.owner;
+  const bool modal = it->second.options.modal;
+  const WindowId owner = it->second.options.owner;
   windows_.erase(it);
   // Without a window manager X11 drops the keyboard focus with the window that had it; hand it back
   // to the owner so Enter and Escape keep reaching the program after a box closes.
@@ -94,10 +94,10 @@ void Sdl2Backend::showWindow(WindowId id) {
   Window* w = find(id);
   if (w == nullptr) return;
   SDL_Window* handle = w->handle.get();
-  if (w->spec.modal) {
+  if (w->options.modal) {
     // Only some video drivers know modality (X11 does); failing elsewhere is fine, raising below still
     // keeps the box in front when it opens.
-    if (Window* o = find(w->spec.owner)) SDL_SetWindowModalFor(handle, o->handle.get());
+    if (Window* o = find(w->options.owner)) SDL_SetWindowModalFor(handle, o->handle.get());
   }
   SDL_ShowWindow(handle);
   SDL_RaiseWindow(handle);

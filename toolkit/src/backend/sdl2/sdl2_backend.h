@@ -24,7 +24,7 @@ class Sdl2Backend final : public Backend {
   Sdl2Backend& operator=(const Sdl2Backend&) = delete;
 
   const char* name() const override { return "sdl2"; }
-  WindowId createWindow(const WindowSpec& spec) override;
+  WindowId createWindow(const WindowOptions& options) override;
   void destroyWindow(WindowId id) override;
   void showWindow(WindowId id) override;
   void present(WindowId id, const Surface& client, const Rect& dirty) override;
@@ -39,7 +39,7 @@ class Sdl2Backend final : public Backend {
  private:
   struct Window {
     WindowPtr handle;
-    WindowSpec spec;
+    WindowOptions options;
     Size logical;  // the client size the toolkit last heard of
     // SDL frees and rebuilds a window's surface when the window changes size; the new one holds
     // nothing of ours, so the next present must cover all of it.
