@@ -53,6 +53,8 @@ class TControl : public TObject {
   virtual void KeyDown(tk::Key) {}
   virtual void KeyUp(tk::Key) {}
   virtual bool CanFocus() const { return false; }
+  // Whether Paint covers every pixel of the control (the form then paints no background under it).
+  virtual bool Opaque() const { return false; }
   virtual void FocusChanged() {}
   // The left-button capture this control held was taken away (a modal box, focus lost).
   virtual void CaptureLost() {}

@@ -32,6 +32,7 @@ class TImage : public TControl {
   TBitmap* Picture() { return picture_.get(); }
 
   void Paint(tk::Surface& target, tk::Point origin, const TRect& clip) override;
+  bool Opaque() const override { return HasCanvas(); }
   void MouseDown(TMouseButton b, TShiftState s, int x, int y) override;
   void MouseMove(TShiftState s, int x, int y) override;
   void MouseUp(TMouseButton b, TShiftState s, int x, int y) override;

@@ -17,6 +17,7 @@ class TButton : public TControl {
   void KeyDown(tk::Key k) override;
   void KeyUp(tk::Key k) override;
   bool CanFocus() const override { return TabOrder >= 0; }
+  bool Opaque() const override { return true; }
   void FocusChanged() override;
   void CaptureLost() override;
   void Click();
@@ -33,4 +34,5 @@ class TLabel : public TControl {
  public:
   std::string Caption;  // lines separated by '\n'
   void Paint(tk::Surface& target, tk::Point origin, const TRect& clip) override;
+  bool Opaque() const override { return true; }
 };

@@ -2,6 +2,7 @@
 #include <vcl/Forms.h>
 
 #include "text/font.h"
+#include "ui/edges.h"
 
 namespace {
 
@@ -121,12 +122,7 @@ void TButton::Paint(tk::Surface& target, tk::Point origin, const TRect& clip) {
   if (pressedLook_) {
     s.frame(r, P(tk::clBtnShadow));
   } else if (!r.empty()) {
-    s.fill({r.left, r.top, r.right - 1, r.top + 1}, P(tk::clBtnHighlight));
-    s.fill({r.left, r.top, r.left + 1, r.bottom - 1}, P(tk::clBtnHighlight));
-    s.fill({r.left, r.bottom - 1, r.right, r.bottom}, P(tk::cl3DDkShadow));
-    s.fill({r.right - 1, r.top, r.right, r.bottom}, P(tk::cl3DDkShadow));
-    s.fill({r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 1}, P(tk::clBtnShadow));
-    s.fill({r.right - 2, r.top + 1, r.right - 1, r.bottom - 1}, P(tk::clBtnShadow));
+    tk::DrawRaisedBox(s, r);
   }
   const auto font = FormFont(*this);
   const int shift = pressedLook_ ? 1 : 0;

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <vcl/Forms.h>
 
+#include "ui/edges.h"
+
 namespace {
 
 constexpr int kArrowStep = 8;
@@ -106,7 +108,14 @@ void TForm::InvalidateAll() { dirty_ = {0, 0, clientSize_.width, clientSize_.hei
 void TForm::PaintRegion(const TRect& region) {
   const TRect view = tk::Intersect(region, ViewRect());
   if (!view.empty()) {
-    client_.fill(view, P(Color));
+    // The background shows only where no opaque control covers the whole region (a drag repaints
+    // just the image, so this saves a pass over its pixels).
+    bool covered = false;
+    for (const auto& c : controls_) {
+      const TRect where = c->BoundsRect().offset(-scroll_.x, -scroll_.y);
+      if (c->Opaque() && tk::Intersect(where, view) == view) covered = true;
+    }
+    if (!covered) client_.fill(view, P(Color));
     for (const auto& c : controls_) {
       const TRect where = c->BoundsRect().offset(-scroll_.x, -scroll_.y);
       const TRect clip = tk::Intersect(where, view);
@@ -157,17 +166,6 @@ BarGeometry Geometry(bool horizontal, TRect bar, int view, int extent, int pos) 
     g.thumb = {bar.left, bar.top + thumbAt, bar.right, bar.top + thumbAt + thumbLen};
   }
   return g;
-}
-
-void RaisedBox(tk::Surface& s, const TRect& r) {
-  s.fill(r, P(clBtnFace));
-  if (r.width() < 2 || r.height() < 2) return;
-  s.fill({r.left, r.top, r.right - 1, r.top + 1}, P(tk::clBtnHighlight));
-  s.fill({r.left, r.top, r.left + 1, r.bottom - 1}, P(tk::clBtnHighlight));
-  s.fill({r.left, r.bottom - 1, r.right, r.bottom}, P(tk::cl3DDkShadow));
-  s.fill({r.right - 1, r.top, r.right, r.bottom}, P(tk::cl3DDkShadow));
-  s.fill({r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 1}, P(tk::clBtnShadow));
-  s.fill({r.right - 2, r.top + 1, r.right - 1, r.bottom - 1}, P(tk::clBtnShadow));
 }
 
 // A small solid triangle pointing in `dir` (0 left, 1 right, 2 up, 3 down) centred in r.
@@ -225,18 +223,18 @@ void TForm::PaintScrollBars() {
   if (hbar_) {
     const auto g = Geometry(true, {0, view.bottom, view.right, clientSize_.height}, view.width(), extent.width, scroll_.x);
     client_.fill(g.track, 0x00E0E0E0);
-    RaisedBox(client_, g.lowArrow);
-    RaisedBox(client_, g.highArrow);
-    RaisedBox(client_, g.thumb);
+    tk::DrawRaisedBox(client_, g.lowArrow);
+    tk::DrawRaisedBox(client_, g.highArrow);
+    tk::DrawRaisedBox(client_, g.thumb);
     Arrow(client_, g.lowArrow, 0);
     Arrow(client_, g.highArrow, 1);
   }
   if (vbar_) {
     const auto g = Geometry(false, {view.right, 0, clientSize_.width, view.bottom}, view.height(), extent.height, scroll_.y);
     client_.fill(g.track, 0x00E0E0E0);
-    RaisedBox(client_, g.lowArrow);
-    RaisedBox(client_, g.highArrow);
-    RaisedBox(client_, g.thumb);
+    tk::DrawRaisedBox(client_, g.lowArrow);
+    tk::DrawRaisedBox(client_, g.highArrow);
+    tk::DrawRaisedBox(client_, g.thumb);
     Arrow(client_, g.lowArrow, 2);
     Arrow(client_, g.highArrow, 3);
   }
