@@ -19,7 +19,10 @@ def load_times(folder):
         binary = os.path.basename(path)[:-len(".json")]
         for b in data.get("benchmarks", []):
             unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
-            name = binary + "/" + b.get("run_name", b["name"])
+            # Drop the settings Google Benchmark appends ("/min_time:0.500/repeats:5/real_time").
+            parts = [x for x in b.get("run_name", b["name"]).split("/")
+                     if not re.match(r"^(min_time|repeats|iterations|real_time|manual_time|threads)", x)]
+            name = binary + "/" + "/".join(parts)
             if b.get("run_type") == "aggregate":
                 if b.get("aggregate_name") == "median":
                     medians[name] = b["real_time"] * unit
@@ -57,13 +60,18 @@ def main():
 
     with open(os.path.join(folder, "startup.txt")) as f:
         startup = f.read()
+    floor = None
     for line in startup.splitlines():
+        f = re.match(r"^\S*bare_sdl_window\s+\d+\s+\d+\s+([\d.]+)\s+[\d.]+x\s+([\d.]+)", line)
+        if f:
+            floor = f
         m = re.match(r"^(\S*?(tileslide|picjigsaw|bmpshow))\s+([\d.]+)\s+([\d.]+)x\s+([\d.]+)\s+([\d.]+)x\s+(\d+)", line)
         if m:
             prog = m.group(2)
-            rows.append((f"{prog} start to first window / bare SDL window", f"{m.group(3)} ms", "", f"{m.group(4)}x",
-                         "<= 1.2x"))
-            rows.append((f"{prog} peak RSS / bare SDL window", f"{m.group(5)} MiB", "", f"{m.group(6)}x", "<= 1.5x"))
+            rows.append((f"{prog} start to first window / bare SDL window", f"{m.group(3)} ms",
+                         f"{floor.group(1)} ms" if floor else "", f"{m.group(4)}x", "<= 1.2x"))
+            rows.append((f"{prog} peak RSS / bare SDL window", f"{m.group(5)} MiB",
+                         f"{floor.group(2)} MiB" if floor else "", f"{m.group(6)}x", "<= 1.5x"))
             rows.append((f"{prog} CPU ticks while idle 2 s", m.group(7), "", "", "0"))
 
     width = max(len(r[0]) for r in rows) if rows else 10
