@@ -17,6 +17,7 @@
 #include "backend/headless/headless.h"
 #include "codec/bmp.h"
 #include "codec/picture_file.h"
+#include "median_reporter.h"
 
 namespace fs = std::filesystem;
 
@@ -116,29 +117,6 @@ void BM_ReadAndDecodeFloor(benchmark::State& state) {
   }
 }
 
-// Keeps each benchmark's median wall and CPU time per iteration to print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-        real_[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-        cpu_[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double MedianReal(const std::string& name) { return Median(real_[name]); }
-  double MedianCpu(const std::string& name) { return Median(cpu_[name]); }
-
- private:
-  static double Median(std::vector<double>& v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  }
-  std::map<std::string, std::vector<double>> real_, cpu_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,11 +134,10 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->MinTime(1.0)
         ->Repetitions(15);
-  RatioReporter reporter;
+  MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double press = reporter.MedianReal("BM_Press"), floor = reporter.MedianReal("BM_ReadAndDecodeFloor");
-  const double pressCpu = reporter.MedianCpu("BM_Press"),
-               floorCpu = reporter.MedianCpu("BM_ReadAndDecodeFloor");
+  const double press = reporter.Real("BM_Press"), floor = reporter.Real("BM_ReadAndDecodeFloor");
+  const double pressCpu = reporter.Cpu("BM_Press"), floorCpu = reporter.Cpu("BM_ReadAndDecodeFloor");
   if (press > 0 && floor > 0)
     std::printf(
         "ratio: one press with an %d x %d picture / reading and decoding the file = %.3fx wall, %.3fx CPU "

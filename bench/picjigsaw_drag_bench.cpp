@@ -11,6 +11,7 @@
 
 #include "Unit1.h"
 #include "backend/headless/headless.h"
+#include "median_reporter.h"
 
 namespace {
 
@@ -127,44 +128,12 @@ void BM_MemcpyFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyFloor);
 
-// Keeps each benchmark's real and CPU time per iteration (medians over repetitions) to print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) {
-      if (r.error_occurred) continue;
-      // With --benchmark_report_aggregates_only only the aggregates arrive: take their median.
-      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (r.run_type == Run::RT_Iteration || median) {
-        auto& t = times_[r.run_name.function_name];
-        if (median) t = {};
-        t.real.push_back(r.GetAdjustedRealTime());
-        t.cpu.push_back(r.GetAdjustedCPUTime());
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Real(const std::string& name) { return Median(times_[name].real); }
-  double Cpu(const std::string& name) { return Median(times_[name].cpu); }
-
- private:
-  struct Times {
-    std::vector<double> real, cpu;
-  };
-  static double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  }
-  std::map<std::string, Times> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   // CPU time is the steadier measure on a shared machine; real time is printed beside it.
   const double stepCpu = reporter.Cpu("BM_DragStep"), floorCpu = reporter.Cpu("BM_MemcpyFloor");

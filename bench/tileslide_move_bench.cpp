@@ -12,6 +12,7 @@
 #include "Unit1.h"
 #include "backend/headless/headless.h"
 #include "core/random.h"
+#include "median_reporter.h"
 
 namespace {
 
@@ -98,35 +99,15 @@ void BM_MemcpyFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyFloor);
 
-// Keeps each benchmark's time per iteration (the median over repetitions) to print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        times_[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Median(const std::string& name) {
-    auto& v = times_[name];
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  }
-
- private:
-  std::map<std::string, std::vector<double>> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double move = reporter.Median("BM_MoveReportThatExchanges");
-  const double floor = reporter.Median("BM_MemcpyFloor");
+  const double move = reporter.Real("BM_MoveReportThatExchanges");
+  const double floor = reporter.Real("BM_MemcpyFloor");
   if (move > 0 && floor > 0)
     std::printf("ratio: one exchanging move report / memcpy of its %zu bytes = %.1fx\n", kBytesTouched,
                 move / floor);
