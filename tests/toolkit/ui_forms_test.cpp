@@ -367,3 +367,64 @@ TEST(FormCreate, AFailingCreateHandlerStillOpensTheForm) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormsTest, AModalLoopThatFailsStillLeavesTheWindowUsable) {
+  // The first box gets no answer at all, so its loop fails; so does the error box about that.
+  app.backend().setModalResponder([](tk::HeadlessBackend&, tk::WindowId) {});
+  app.Click(form->Button1, 10, 10);
+  EXPECT_EQ(Application->ModalForm(), nullptr);
+  EXPECT_EQ(form->clicks, 1);
+  app.backend().setModalResponder({});
+  form->reports.clear();
+  app.Move(form->Image1, 3, 3);
+  EXPECT_EQ(form->reports.size(), 1u) << "the window takes input again";
+  ShowMessage("still works");
+  EXPECT_EQ(app.Messages().back().Text, "still works");
+}
+
+TEST_F(FormsTest, AModalBoxEndsAPressedButtonAndAHeldKey) {
+  // Space held on the button, then a box opens; Space is released while the box is up.
+  app.backend().push([&] {
+    tk::Event e;
+    e.type = tk::Event::Type::KeyDown;
+    e.key = tk::Key::Space;
+    e.window = form->Window();
+    return e;
+  }());
+  app.Process();
+  ASSERT_TRUE(form->Button1->Pressed());
+  ShowMessage("box");
+  EXPECT_FALSE(form->Button1->Pressed());
+  app.Key(form, tk::Key::Other);
+  EXPECT_EQ(form->clicks, 0) << "the old Space does not click later";
+}
+
+TEST_F(FormsTest, APressOnAScrollBarKeepsTheMouseUntilItsRelease) {
+  app.backend().resize(form->Window(), 150, 200);
+  app.Process();
+  ASSERT_TRUE(form->HorzScrollBarVisible());
+  form->reports.clear();
+  const tk::WindowId w = form->Window();
+  app.backend().mouseDown(w, 140, 190);  // the right arrow
+  app.backend().mouseMove(w, 30, 40);    // over the image, button still held
+  app.backend().mouseUp(w, 30, 40);
+  app.Process();
+  EXPECT_TRUE(form->reports.empty());
+  EXPECT_GT(form->ScrollPos().x, 0);
+  EXPECT_FALSE(app.backend().captured(w));
+}
+
+TEST_F(FormsTest, AnImageWhoseCanvasCannotBeMadeStillShowsTheWindowColour) {
+  TBitmap::FailSizeChangesAfter(0);
+  EXPECT_THROW(form->Image1->Canvas->Pixels[0][0], tk::EOutOfResources);
+  TBitmap::FailSizeChangesAfter(-1);
+  EXPECT_FALSE(form->Image1->HasCanvas());
+  form->InvalidateAll();
+  app.Process();
+  EXPECT_EQ(app.ShownAt(form->Image1, 5, 5), clBtnFace);
+  EXPECT_EQ(form->Image1->Canvas->Pixels[5][5], clWhite) << "the next use makes it";
+}
+
+}  // namespace

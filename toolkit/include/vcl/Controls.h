@@ -58,6 +58,8 @@ class TControl : public TObject {
   virtual void FocusChanged() {}
   // The left-button capture this control held was taken away (a modal box, focus lost).
   virtual void CaptureLost() {}
+  // Every press in progress ends: mouse and keyboard alike.
+  virtual void CancelMode() { CaptureLost(); }
 
  protected:
   friend class TForm;

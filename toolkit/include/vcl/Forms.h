@@ -128,6 +128,9 @@ class TForm : public TObject {
   void InvalidateAll();
   void Flush();  // repaints and presents what changed
   void CancelCapture();
+  // Ends every press in progress: the capture, a pressed button, a held key (a modal box opened,
+  // or the window lost the focus).
+  void CancelMode();
   TControl* CaptureControl() const { return captureHeld_ ? capture_ : nullptr; }
   tk::WindowId Window() const { return window_; }
   const tk::Surface& ClientSurface() const { return client_; }
@@ -168,6 +171,7 @@ class TForm : public TObject {
   tk::Point scroll_;
   // Dragging a scroll bar's thumb: which bar, and the grab offset along it.
   int thumbDrag_ = 0;  // 0 none, 1 horizontal, 2 vertical
+  bool barPress_ = false;  // a left press on a scroll bar holds the capture until its release
   int thumbGrab_ = 0;
 };
 
@@ -214,9 +218,13 @@ class TApplication : public TObject {
     try {
       fn();
     } catch (const std::exception& e) {
-      ShowException(e);
+      HandleException(e.what());
+    } catch (...) {
+      HandleException("Unknown error");
     }
   }
+  // Shows the error box for a message; if even that fails, writes both to standard error.
+  void HandleException(const char* what) noexcept;
 
   tk::Backend& Backend();
   TForm* ModalForm() const { return modal_.empty() ? nullptr : modal_.back(); }

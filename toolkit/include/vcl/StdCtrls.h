@@ -20,6 +20,7 @@ class TButton : public TControl {
   bool Opaque() const override { return true; }
   void FocusChanged() override;
   void CaptureLost() override;
+  void CancelMode() override;
   void Click();
 
  private:

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <stdexcept>
 #include <vcl/Dialogs.h>
 #include <vcl/Forms.h>
 
@@ -129,15 +131,21 @@ void TApplication::Dispatch(const tk::Event& e) {
 
 void TApplication::Run() {
   if (!MainForm) return;
-  if (!MainForm->Closed() && !MainForm->Visible()) MainForm->Show();
-  while (!terminated_ && !MainForm->Closed()) {
-    FlushAll();
-    auto e = Backend().waitEvent();
-    if (!e) break;
-    Dispatch(*e);
+  try {
+    if (!MainForm->Closed() && !MainForm->Visible()) MainForm->Show();
+    while (!terminated_ && !MainForm->Closed()) {
+      FlushAll();
+      auto e = Backend().waitEvent();
+      if (!e) break;
+      Dispatch(*e);
+    }
+    // The window system went away (or a headless queue ran out): close as the user would.
+    if (!MainForm->Closed()) MainForm->Close();
+  } catch (const std::exception& e) {
+    // Outside every handler: the window itself cannot be shown or painted.
+    std::fprintf(stderr, "%s: %s\n", Title.c_str(), e.what());
+    std::exit(1);
   }
-  // The window system went away (or a headless queue ran out): close as the user would.
-  if (!MainForm->Closed()) MainForm->Close();
 }
 
 void TApplication::ProcessMessages() {
@@ -149,10 +157,20 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::RunModal(TForm* box) {
-  // A modal box takes the pointer: any capture held by another window ends here.
-  for (const auto& f : forms_) f->CancelCapture();
-  for (const auto& f : boxes_) f->CancelCapture();
+  // A modal box takes the pointer and the keyboard: captures, pressed buttons and held keys of
+  // other windows end here.
+  for (const auto& f : forms_) f->CancelMode();
+  for (const auto& f : boxes_)
+    if (f.get() != box) f->CancelMode();
   modal_.push_back(box);
+  // However the loop ends, even by an exception, the box stops being modal and goes away.
+  struct Cleanup {
+    std::function<void()> run;
+    ~Cleanup() { run(); }
+  } cleanup{[this, box] {
+    modal_.pop_back();
+    std::erase_if(boxes_, [box](const auto& f) { return f.get() == box; });
+  }};
   box->Show();
   while (!box->Closed()) {
     FlushAll();
@@ -161,9 +179,6 @@ void TApplication::RunModal(TForm* box) {
     Dispatch(*e);
   }
   if (!box->Closed()) box->Close();
-  modal_.pop_back();
-  std::erase_if(boxes_, [box](const auto& f) { return f.get() == box; });
-  FlushAll();
 }
 
 void TApplication::MessageBox(const std::string& text) {
@@ -171,7 +186,6 @@ void TApplication::MessageBox(const std::string& text) {
   if (echoBoxes_) std::fprintf(stderr, "[%s] %s\n", Title.c_str(), text.c_str());
   auto owned = std::make_unique<TForm>(this);
   TForm* box = owned.get();
-  boxes_.push_back(std::move(owned));
   box->Caption = Title;
   box->ModalBox = true;
   box->Centred = true;
@@ -214,7 +228,20 @@ void TApplication::MessageBox(const std::string& text) {
   box->SetClientSize(clientW, clientH);
   box->Left = (screen.width - box->Width()) / 2;
   box->Top = (screen.height - box->Height()) / 2;
+  boxes_.push_back(std::move(owned));
   RunModal(box);
+  FlushAll();
+}
+
+void TApplication::HandleException(const char* what) noexcept {
+  try {
+    ShowException(std::runtime_error(what));
+  } catch (const std::exception& e) {
+    // The box itself failed (no window, no font): the terminal is all that is left.
+    std::fprintf(stderr, "%s: %s\n%s: %s\n", Title.c_str(), what, Title.c_str(), e.what());
+  } catch (...) {
+    std::fprintf(stderr, "%s: %s\n", Title.c_str(), what);
+  }
 }
 
 void TApplication::ShowException(const std::exception& e) {

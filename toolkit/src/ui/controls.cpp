@@ -25,9 +25,12 @@ TCanvas* TImageCanvasAccess::operator->() const { return image_->EnsureCanvas();
 
 TCanvas* TImage::EnsureCanvas() {
   if (!canvas_) {
-    picture_ = std::make_unique<TBitmap>();
-    picture_->SetSize(Width, Height);
-    canvas_ = std::make_unique<TCanvas>(&picture_->surface(), [this](const TRect& r) { Invalidate(r); });
+    // Both parts are made before either is kept, so a failure leaves the control as it was.
+    auto picture = std::make_unique<TBitmap>();
+    picture->SetSize(Width, Height);
+    auto canvas = std::make_unique<TCanvas>(&picture->surface(), [this](const TRect& r) { Invalidate(r); });
+    picture_ = std::move(picture);
+    canvas_ = std::move(canvas);
     Invalidate();
   }
   return canvas_.get();
@@ -108,6 +111,12 @@ void TButton::FocusChanged() {
 void TButton::CaptureLost() {
   mouseTracking_ = false;
   SetPressedLook(spaceDown_);
+}
+
+void TButton::CancelMode() {
+  mouseTracking_ = false;
+  spaceDown_ = false;
+  SetPressedLook(false);
 }
 
 void TButton::Paint(tk::Surface& target, tk::Point origin, const TRect& clip) {

@@ -242,15 +242,17 @@ void TForm::PaintScrollBars() {
 }
 
 bool TForm::ScrollBarMouse(const tk::Event& e) {
-  if (captureHeld_ && thumbDrag_ == 0) return false;
+  if (captureHeld_ && !barPress_) return false;
   const tk::Size extent = Extent(controls_);
   const TRect view = ViewRect();
   const auto hg = Geometry(true, {0, view.bottom, view.right, clientSize_.height}, view.width(), extent.width, scroll_.x);
   const auto vg = Geometry(false, {view.right, 0, clientSize_.width, view.bottom}, view.height(), extent.height, scroll_.y);
   const tk::Point p{e.x, e.y};
-  if (thumbDrag_ != 0) {
+  if (barPress_) {
+    // Everything until the left release belongs to the bar: moves drag its thumb, if that is what
+    // was pressed, and nothing reaches the controls.
     const auto& g = thumbDrag_ == 1 ? hg : vg;
-    if (e.type == tk::Event::Type::MouseMove) {
+    if (e.type == tk::Event::Type::MouseMove && thumbDrag_ != 0) {
       const bool h = thumbDrag_ == 1;
       const int trackLen = h ? g.track.width() : g.track.height();
       const int thumbLen = h ? g.thumb.width() : g.thumb.height();
@@ -260,6 +262,7 @@ bool TForm::ScrollBarMouse(const tk::Event& e) {
       h ? ScrollTo(pos, scroll_.y) : ScrollTo(scroll_.x, pos);
     } else if (e.type == tk::Event::Type::MouseUp && e.button == tk::MouseButton::Left) {
       thumbDrag_ = 0;
+      barPress_ = false;
       ReleaseCapture();
     }
     return true;
@@ -271,11 +274,12 @@ bool TForm::ScrollBarMouse(const tk::Event& e) {
   if (!onH && !onV) return corner;
   if (e.type != tk::Event::Type::MouseDown || e.button != tk::MouseButton::Left) return true;
   const auto& g = onH ? hg : vg;
+  barPress_ = true;
+  TakeCapture(nullptr);
   const int pageX = std::max(1, view.width() - kArrowStep), pageY = std::max(1, view.height() - kArrowStep);
   if (g.thumb.contains(p)) {
     thumbDrag_ = onH ? 1 : 2;
     thumbGrab_ = onH ? e.x - g.thumb.left : e.y - g.thumb.top;
-    TakeCapture(nullptr);
   } else if (g.lowArrow.contains(p)) {
     onH ? ScrollTo(scroll_.x - kArrowStep, scroll_.y) : ScrollTo(scroll_.x, scroll_.y - kArrowStep);
   } else if (g.highArrow.contains(p)) {
@@ -320,8 +324,14 @@ void TForm::CancelCapture() {
   if (!captureHeld_) return;
   TControl* lost = capture_;
   thumbDrag_ = 0;
+  barPress_ = false;
   ReleaseCapture();
   if (lost) lost->CaptureLost();
+}
+
+void TForm::CancelMode() {
+  CancelCapture();
+  for (const auto& c : controls_) c->CancelMode();
 }
 
 void TForm::HandleEvent(const tk::Event& e) {
@@ -346,6 +356,7 @@ void TForm::HandleEvent(const tk::Event& e) {
       Close();
       break;
     case T::FocusLost:
+      CancelMode();
       break;
   }
 }
