@@ -12,6 +12,7 @@
 #include "Unit1.h"
 #include "backend/headless/headless.h"
 #include "median_reporter.h"
+#include "memcpy_floor.h"
 
 namespace {
 
@@ -114,17 +115,7 @@ BENCHMARK(BM_DrawBufferOnImage);
 
 // The floor: the same bytes copied with memcpy, in the same four hops.
 void BM_MemcpyFloor(benchmark::State& state) {
-  std::vector<char> pieceBytes(kBufferBytes, 1), board(kBufferBytes, 2), image(kImageBytes, 3),
-      client(kImageBytes, 4), shown(kImageBytes, 5);
-  for (auto _ : state) {
-    std::memcpy(board.data(), pieceBytes.data(), kBufferBytes);
-    std::memcpy(image.data(), board.data(), kImageBytes);
-    std::memcpy(client.data(), image.data(), kImageBytes);
-    std::memcpy(shown.data(), client.data(), kImageBytes);
-    benchmark::DoNotOptimize(shown.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytesTouched));
+  MemcpyHops(state, {kBufferBytes, kImageBytes, kImageBytes, kImageBytes});
 }
 BENCHMARK(BM_MemcpyFloor);
 

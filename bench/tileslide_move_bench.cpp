@@ -13,6 +13,7 @@
 #include "backend/headless/headless.h"
 #include "core/random.h"
 #include "median_reporter.h"
+#include "memcpy_floor.h"
 
 namespace {
 
@@ -86,16 +87,7 @@ BENCHMARK(BM_MoveReportThatExchanges);
 
 // The floor: the same number of bytes copied with memcpy, in the same three hops.
 void BM_MemcpyFloor(benchmark::State& state) {
-  constexpr std::size_t hop = kBytesTouched / 3;
-  std::vector<char> a(hop, 1), b(hop, 2), c(hop, 3), d(hop, 4);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), hop);
-    std::memcpy(c.data(), b.data(), hop);
-    std::memcpy(d.data(), c.data(), hop);
-    benchmark::DoNotOptimize(d.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytesTouched));
+  MemcpyHops(state, {kBytesTouched / 3, kBytesTouched / 3, kBytesTouched / 3});
 }
 BENCHMARK(BM_MemcpyFloor);
 
