@@ -17,7 +17,6 @@ class TShiftState {
   TShiftState() = default;
   explicit TShiftState(unsigned bits) : bits_(bits) {}
   bool Contains(TShiftStateItem item) const { return bits_ & (1u << item); }
-  unsigned bits() const { return bits_; }
   friend bool operator==(const TShiftState&, const TShiftState&) = default;
 
  private:

@@ -131,7 +131,6 @@ class TForm : public TObject {
   // Ends every press in progress: the capture, a pressed button, a held key (a modal box opened,
   // or the window lost the focus).
   void CancelMode();
-  TControl* CaptureControl() const { return captureHeld_ ? capture_ : nullptr; }
   tk::WindowId Window() const { return window_; }
   const tk::Surface& ClientSurface() const { return client_; }
   // Where the form's window goes when shown: placed at Left/Top, or centred on the screen.
