@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "Unit1.h"
+#include <tk/application.h>
+
+#include "bmpshow_window.h"
 #include "backend/headless/headless.h"
 #include "codec/bmp.h"
 #include "codec/picture_file.h"

@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "Unit1.h"
+#include <tk/application.h>
+
+#include "picjigsaw_window.h"
 #include "backend/headless/headless.h"
 #include "median_reporter.h"
 #include "memcpy_floor.h"

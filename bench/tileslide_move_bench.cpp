@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "Unit1.h"
+#include <tk/application.h>
+
+#include "tileslide_window.h"
 #include "backend/headless/headless.h"
 #include "core/random.h"
 #include "median_reporter.h"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for a bounded time, seeded with the public BMP suite.
+# Runs every fuzz target for a bounded time, seeded with the public BMP suite in tests/data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -12,8 +12,7 @@ for t in "${targets[@]}"; do
   name=$(basename "$t")
   work="$build/corpus/$name"
   mkdir -p "$work"
-  seeds=()
-  [ -d ../shared/bmpsuite ] && seeds=(../shared/bmpsuite/g ../shared/bmpsuite/q ../shared/bmpsuite/b)
+  seeds=(tests/data/bmpsuite/g tests/data/bmpsuite/q tests/data/bmpsuite/b)
   echo "fuzzing $name for ${seconds}s"
   "$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -artifact_prefix="$build/" "$work" "${seeds[@]}" 2>&1 | tail -n 12
 done

@@ -1,5 +1,7 @@
 // Start-up of the picture loading window.
-#include "Unit1.h"
+#include <tk/application.h>
+
+#include "bmpshow_window.h"
 
 int main() {
   Application->Initialize();

@@ -1,5 +1,7 @@
 // Start-up of the picture jigsaw.
-#include "Unit1.h"
+#include <tk/application.h>
+
+#include "picjigsaw_window.h"
 
 int main() {
   Application->Initialize();

@@ -1,5 +1,7 @@
 // Start-up of the sliding-tile puzzle.
-#include "Unit1.h"
+#include <tk/application.h>
+
+#include "tileslide_window.h"
 
 int main() {
   Application->Initialize();

@@ -13,7 +13,7 @@ shot() {
   if [ -n "${E2E_SHOTS:-}" ]; then mkdir -p "$E2E_SHOTS" && cp "$2" "$E2E_SHOTS/"; fi
 }
 
-# The deal, worked out here with the run-time library's generator from its initial state.
+# The deal, worked out here with the toolkit's generator from its initial state.
 seed=0
 random() {
   seed=$(((seed * 134775813 + 1) & 0xFFFFFFFF))

@@ -1,6 +1,6 @@
 // A small form for the toolkit's end-to-end test: an image that logs and marks what the mouse does,
 // and a button that fills it.
-#include <vcl/Forms.h>
+#include <tk/application.h>
 
 #include <cstdio>
 

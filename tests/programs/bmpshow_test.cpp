@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Unit1.h"
+#include "bmpshow_window.h"
 #include "codec/bmp.h"
 #include "headless_app.h"
 #include "paths.h"

@@ -1,14 +1,14 @@
 // A picjigsaw window on the headless back end over a fixture picture, and what its image must show.
 #pragma once
 #include <gtest/gtest.h>
-#include <vcl/Forms.h>
+#include <tk/application.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 
-#include "Unit1.h"
+#include "picjigsaw_window.h"
 #include "codec/bmp.h"
 #include "headless_app.h"
 #include "paths.h"

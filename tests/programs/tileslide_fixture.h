@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Unit1.h"
+#include "tileslide_window.h"
 #include "core/random.h"
 #include "headless_app.h"
 

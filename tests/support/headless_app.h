@@ -1,6 +1,6 @@
 // Drives forms through the headless back end: input in a control's coordinates, pixels as shown.
 #pragma once
-#include <vcl/Forms.h>
+#include <tk/application.h>
 
 #include <gtest/gtest.h>
 

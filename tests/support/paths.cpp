@@ -1,4 +1,4 @@
-// Paths of shared test material and scratch folders.
+// Paths of test data and scratch folders.
 #include "paths.h"
 
 #include <unistd.h>
@@ -12,10 +12,7 @@ namespace fs = std::filesystem;
 
 namespace tk_test {
 
-fs::path SharedDir() {
-  if (const char* env = std::getenv("TK_SHARED_DIR"); env && *env) return env;
-  return fs::path(TK_SHARED_DIR);
-}
+fs::path DataDir() { return fs::path(TK_SOURCE_DIR) / "tests" / "data"; }
 
 fs::path SourceDir() { return fs::path(TK_SOURCE_DIR); }
 

@@ -1,4 +1,4 @@
-// Where tests find shared material (the public BMP suite) and the source tree.
+// Where tests find their data (the public BMP suite in tests/data) and the source tree.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -6,8 +6,8 @@
 
 namespace tk_test {
 
-// The folder that holds bmpsuite/ (beside the project, as CI lays it out).
-std::filesystem::path SharedDir();
+// The folder that holds bmpsuite/: the project's own tests/data.
+std::filesystem::path DataDir();
 std::filesystem::path SourceDir();
 // A fresh empty folder for one test's files, removed at exit.
 std::filesystem::path TempDir();

@@ -1,4 +1,4 @@
-// The public BMP suite (read from the shared folder): good files against their reference renderings,
+// The public BMP suite (kept in tests/data): good files against their reference renderings,
 // the questionable and bad ones against a table of what this decoder does with each.
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Suite() { return tk_test::SharedDir() / "bmpsuite"; }
+fs::path Suite() { return tk_test::DataDir() / "bmpsuite"; }
 
 tk::bmp::DecodeResult DecodeFile(const std::string& name) {
   return tk::bmp::Decode(tk_test::ReadFile(Suite() / name));

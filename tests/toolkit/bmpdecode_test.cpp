@@ -72,7 +72,7 @@ TEST_F(BmpDecodeTool, PrintsTheErrorBoxMessageAndFails) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "Cannot open file \"" + missing + "\": No such file or directory\n");
 
-  const std::string bad = (tk_test::SharedDir() / "bmpsuite/b/badwidth.bmp").string();
+  const std::string bad = (tk_test::DataDir() / "bmpsuite/b/badwidth.bmp").string();
   run = Decode("'" + bad + "' '" + (dir_ / "out.ppm").string() + "'");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "File \"" + bad + "\" is not a valid bitmap: the width is -127 (it must be positive)\n");

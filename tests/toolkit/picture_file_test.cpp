@@ -71,7 +71,7 @@ TEST(PictureFile, RefusedBytesNameTheFileAndTheReason) {
             "File \"d:\\zelvorin\\skprog\\fish.bmp\" is not a valid bitmap: the file does not start with the "
             "bitmap signature \"BM\"");
   EXPECT_EQ(
-      LoadError<tk::EInvalidGraphic>(tk_test::SharedDir() / "bmpsuite/b/shortfile.bmp", "c:\\bitmap3.bmp"),
+      LoadError<tk::EInvalidGraphic>(tk_test::DataDir() / "bmpsuite/b/shortfile.bmp", "c:\\bitmap3.bmp"),
       "File \"c:\\bitmap3.bmp\" is not a valid bitmap: the pixel data is cut short (1024 bytes needed, 211 "
       "present)");
 }

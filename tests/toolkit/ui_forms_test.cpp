@@ -1,8 +1,8 @@
 // Forms through the headless back end: mouse routing and capture, the button, modal and error boxes,
 // the image canvas, scroll bars.
 #include <gtest/gtest.h>
-#include <vcl/Dialogs.h>
-#include <vcl/Forms.h>
+#include <tk/message_box.h>
+#include <tk/application.h>
 
 #include <stdexcept>
 

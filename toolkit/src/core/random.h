@@ -1,4 +1,4 @@
-// The run-time library's pseudo-random generator: one 32-bit state, a linear congruential step.
+// The toolkit's pseudo-random generator: one 32-bit state, a linear congruential step.
 #pragma once
 #include <cstdint>
 #include <functional>

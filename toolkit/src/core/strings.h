@@ -1,4 +1,4 @@
-// Small text helpers of the run-time library.
+// Small text helpers of the toolkit.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
-#include <vcl/Dialogs.h>
-#include <vcl/Forms.h>
+#include <tk/message_box.h>
+#include <tk/application.h>
 
 #include "text/font.h"
 

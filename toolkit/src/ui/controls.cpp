@@ -1,5 +1,5 @@
 // The image control, the push button and the label.
-#include <vcl/Forms.h>
+#include <tk/application.h>
 
 #include "text/font.h"
 #include "ui/edges.h"

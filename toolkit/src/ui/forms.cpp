@@ -1,6 +1,6 @@
 // Forms: the client area, painting what changed, mouse routing with capture, focus, scroll bars.
 #include <algorithm>
-#include <vcl/Forms.h>
+#include <tk/application.h>
 
 #include "ui/edges.h"
 

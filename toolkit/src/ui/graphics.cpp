@@ -1,5 +1,5 @@
 // Canvases and bitmaps over toolkit surfaces; colour words are converted at this boundary.
-#include <vcl/Graphics.h>
+#include <tk/drawing.h>
 
 #include "codec/picture_file.h"
 #include "core/drives.h"

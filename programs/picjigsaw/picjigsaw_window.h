@@ -1,0 +1,44 @@
+// The picture jigsaw's window: 25 pieces cut from a picture, scattered, dragged home and snapped.
+#pragma once
+#include <tk/message_box.h>
+#include <tk/form.h>
+
+#include <cstdint>
+
+// A piece: its place in the finished picture, where it lies now, and its 108 x 59 picture.
+class Tkusok : public TObject {
+ public:
+  std::int32_t homeX = 0;
+  std::int32_t homeY = 0;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  TBitmap* bitmap = nullptr;
+};
+
+class TForm1 : public TForm {
+ public:
+  TImage* Image1 = nullptr;
+
+  void FormCreate(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+  explicit TForm1(TApplication* Owner);
+};
+
+extern TForm1* Form1;
+
+// The unit's state, in order of declaration.
+extern Array1<Tkusok*, 25> pieces;
+extern TBitmap* sourcePicture;
+extern TBitmap* buffer;
+extern std::int32_t selected;
+extern std::int32_t grabX, grabY;
+extern bool dragging;
+extern bool solved;
+
+void composeBoard();
+bool pieceAt(Tkusok* piece, int X, int Y);
+void snapPiece(Tkusok* piece);

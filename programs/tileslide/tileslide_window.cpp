@@ -1,0 +1,136 @@
+// The sliding-tile puzzle: a 4 x 4 board of 50-pixel cells dealt at random; a press picks a cell,
+// the pointer coming onto the white blank beyond an edge of it exchanges the picked tile with its
+// neighbour on that side, and a release with the tiles in order congratulates.
+#include "tileslide_window.h"
+
+TForm1* Form1 = nullptr;
+
+Array1<Array1<Tkocka*, 4>, 4> board;
+bool cellPicked = false;
+std::int32_t cellLeft = 0, cellTop = 0;
+std::uint8_t cellColumn = 0, cellRow = 0;
+Tkocka* spareTile = nullptr;
+
+static const TFormLayout<TForm1> Form1Layout = {
+    .Name = "Form1",
+    .Left = 192,
+    .Top = 107,
+    .Width = 278,
+    .Height = 288,
+    .Caption = "Form1",
+    .Color = clBtnFace,
+    .Font = {.Charset = DEFAULT_CHARSET, .Color = clWindowText, .Height = -11, .Name = "MS Sans Serif"},
+    .PixelsPerInch = 96,
+    .TextHeight = 13,
+    .OldCreateOrder = false,
+    .OnCreate = &TForm1::FormCreate,
+    .OnClose = &TForm1::FormClose,
+    .Children = {TImageLayout<TForm1>{.Field = &TForm1::Image1,
+                                      .Name = "Image1",
+                                      .Left = 32,
+                                      .Top = 32,
+                                      .Width = 200,
+                                      .Height = 200,
+                                      .OnMouseDown = &TForm1::Image1MouseDown,
+                                      .OnMouseMove = &TForm1::Image1MouseMove,
+                                      .OnMouseUp = &TForm1::Image1MouseUp}},
+};
+
+TForm1::TForm1(TApplication* Owner) : TForm(Owner) { LoadLayout(this, Form1Layout); }
+
+static bool onBoard(int c, int r) { return c >= 1 && c <= 4 && r >= 1 && r <= 4; }
+
+// A place can take part in a move only once its tile was dealt whole. A deal cut short by a platform
+// error leaves the places after it empty and the tile it stopped at without its 50 x 50 picture;
+// moving such a tile would leave the board and what Image1 shows out of step.
+static bool dealt(int c, int r) {
+  const Tkocka* tile = board[c][r];
+  return tile != nullptr && tile->bitmap != nullptr && tile->bitmap->Width() == 50 &&
+         tile->bitmap->Height() == 50;
+}
+
+void TForm1::FormCreate(TObject* Sender) {
+  Randomize();
+  Array1<bool, 16> used;
+  for (int n = 1; n <= 16; n++) used[n] = false;
+  for (int c = 1; c <= 4; c++) {
+    for (int r = 1; r <= 4; r++) {
+      board[c][r] = new Tkocka;
+      board[c][r]->bitmap = new TBitmap;
+      int n;
+      do {
+        n = Random(16) + 1;
+      } while (used[n]);
+      board[c][r]->number = n;
+      used[n] = true;
+      TBitmap* bitmap = board[c][r]->bitmap;
+      bitmap->SetWidth(50);
+      bitmap->SetHeight(50);
+      if (n == 16) {
+        bitmap->Canvas->Brush.Color = clWhite;
+        bitmap->Canvas->FillRect(Rect(0, 0, 50, 50));
+      } else {
+        bitmap->Canvas->Brush.Color = clAqua;
+        bitmap->Canvas->Rectangle(0, 0, 50, 50);
+        bitmap->Canvas->TextOut(20, 20, IntToStr(n));
+      }
+      Image1->Canvas->Draw((c - 1) * 50, (r - 1) * 50, bitmap);
+    }
+  }
+}
+
+void TForm1::FormClose(TObject* Sender, TCloseAction& Action) {
+  for (int c = 1; c <= 4; c++) {
+    for (int r = 1; r <= 4; r++) {
+      if (board[c][r] != nullptr) delete board[c][r]->bitmap;
+      delete board[c][r];
+      board[c][r] = nullptr;
+    }
+  }
+}
+
+void TForm1::Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // A press off the board arrives only during a capture. It picks no place (column and row 0), so
+  // moves exchange nothing until the next press: division rounds toward zero, which would put X from
+  // -49 to -1 in column 1, and an 8-bit column would wrap far-off points back onto the board.
+  const bool onTheBoard = X >= 0 && X < 200 && Y >= 0 && Y < 200;
+  cellColumn = onTheBoard ? X / 50 + 1 : 0;
+  cellRow = onTheBoard ? Y / 50 + 1 : 0;
+  cellLeft = (X / 50) * 50;
+  cellTop = (Y / 50) * 50;
+  cellPicked = true;
+}
+
+// Exchanges the tiles of two places and redraws both cells. A partner off the board or not dealt
+// leaves everything as it is.
+static void exchange(TCanvas* canvas, int c, int r, int c2, int r2) {
+  if (!onBoard(c2, r2) || !dealt(c, r) || !dealt(c2, r2)) return;
+  spareTile = board[c][r];
+  board[c][r] = board[c2][r2];
+  board[c2][r2] = spareTile;
+  canvas->Draw((c - 1) * 50, (r - 1) * 50, board[c][r]->bitmap);
+  canvas->Draw((c2 - 1) * 50, (r2 - 1) * 50, board[c2][r2]->bitmap);
+}
+
+void TForm1::Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
+  if (!cellPicked) return;
+  if (Image1->Canvas->Pixels[X][Y] != clWhite) return;
+  const int c = cellColumn;
+  const int r = cellRow;
+  if (!onBoard(c, r)) return;
+  // Four independent tests against the same picked cell: with the blank diagonal to it, the
+  // horizontal and then the vertical exchange both happen.
+  if (X > cellLeft + 50) exchange(Image1->Canvas, c, r, c + 1, r);
+  if (X < cellLeft) exchange(Image1->Canvas, c, r, c - 1, r);
+  if (Y > cellTop + 50) exchange(Image1->Canvas, c, r, c, r + 1);
+  if (Y < cellTop) exchange(Image1->Canvas, c, r, c, r - 1);
+}
+
+void TForm1::Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  for (int c = 1; c <= 4; c++) {
+    for (int r = 1; r <= 4; r++) {
+      if (!dealt(c, r) || board[c][r]->number != (r - 1) * 4 + c) return;
+    }
+  }
+  ShowMessage("Gratulujem.");
+}

@@ -1,0 +1,35 @@
+// The sliding-tile puzzle's window: the board of tiles, its deal, and the mouse handlers that slide them.
+#pragma once
+#include <tk/message_box.h>
+#include <tk/form.h>
+
+#include <cstdint>
+
+// A tile: its number (16 is the blank) and its own 50 x 50 picture, which it owns.
+class Tkocka : public TObject {
+ public:
+  std::int32_t number = 0;
+  TBitmap* bitmap = nullptr;
+};
+
+class TForm1 : public TForm {
+ public:
+  TImage* Image1 = nullptr;
+
+  void FormCreate(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+  explicit TForm1(TApplication* Owner);
+};
+
+extern TForm1* Form1;
+
+// The unit's state, in order of declaration.
+extern Array1<Array1<Tkocka*, 4>, 4> board;  // board[column][row]
+extern bool cellPicked;
+extern std::int32_t cellLeft, cellTop;
+extern std::uint8_t cellColumn, cellRow;
+extern Tkocka* spareTile;

@@ -1,0 +1,39 @@
+// The push button and a plain text label.
+#pragma once
+#include "control.h"
+
+class TButton : public TControl {
+ public:
+  std::string Caption;
+  TNotifyEvent OnClick;
+
+  bool Pressed() const { return pressedLook_; }
+  bool Focused() const;
+
+  void Paint(tk::Surface& target, tk::Point origin, const TRect& clip) override;
+  void MouseDown(TMouseButton b, TShiftState s, int x, int y) override;
+  void MouseMove(TShiftState s, int x, int y) override;
+  void MouseUp(TMouseButton b, TShiftState s, int x, int y) override;
+  void KeyDown(tk::Key k) override;
+  void KeyUp(tk::Key k) override;
+  bool CanFocus() const override { return TabOrder >= 0; }
+  bool Opaque() const override { return true; }
+  void FocusChanged() override;
+  void CaptureLost() override;
+  void CancelMode() override;
+  void Click();
+
+ private:
+  void SetPressedLook(bool on);
+  bool mouseTracking_ = false;  // a left press began on the button and is not released yet
+  bool spaceDown_ = false;
+  bool pressedLook_ = false;
+};
+
+// Lines of text in the form's font; the message box shows its text with it.
+class TLabel : public TControl {
+ public:
+  std::string Caption;  // lines separated by '\n'
+  void Paint(tk::Surface& target, tk::Point origin, const TRect& clip) override;
+  bool Opaque() const override { return true; }
+};

@@ -1,0 +1,66 @@
+// Controls: the base class of everything placed on a form, mouse buttons and shift states.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "drawing.h"
+#include "errors.h"
+#include "backend/backend.h"
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+
+enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+
+// A set of TShiftStateItem, as the mouse handlers receive it.
+class TShiftState {
+ public:
+  TShiftState() = default;
+  explicit TShiftState(unsigned bits) : bits_(bits) {}
+  bool Contains(TShiftStateItem item) const { return bits_ & (1u << item); }
+  friend bool operator==(const TShiftState&, const TShiftState&) = default;
+
+ private:
+  unsigned bits_ = 0;  // bit i is TShiftStateItem i
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+
+class TForm;
+
+class TControl : public TObject {
+ public:
+  std::string Name;
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  int TabOrder = -1;  // below zero: not a tab stop
+
+  TForm* Form() const { return form_; }
+  TRect BoundsRect() const { return {Left, Top, Left + Width, Top + Height}; }
+  // Asks the form to repaint part of this control (control coordinates).
+  void Invalidate(const TRect& r);
+  void Invalidate() { Invalidate({0, 0, Width, Height}); }
+
+  // --- called by the form; coordinates are the control's own ---
+  virtual void Paint(tk::Surface& target, tk::Point origin, const TRect& clip) = 0;
+  virtual void MouseDown(TMouseButton, TShiftState, int, int) {}
+  virtual void MouseMove(TShiftState, int, int) {}
+  virtual void MouseUp(TMouseButton, TShiftState, int, int) {}
+  virtual void KeyDown(tk::Key) {}
+  virtual void KeyUp(tk::Key) {}
+  virtual bool CanFocus() const { return false; }
+  // Whether Paint covers every pixel of the control (the form then paints no background under it).
+  virtual bool Opaque() const { return false; }
+  virtual void FocusChanged() {}
+  // The left-button capture this control held was taken away (a modal box, focus lost).
+  virtual void CaptureLost() {}
+  // Every press in progress ends: mouse and keyboard alike.
+  virtual void CancelMode() { CaptureLost(); }
+
+ protected:
+  friend class TForm;
+  TForm* form_ = nullptr;
+};

@@ -1,9 +1,0 @@
-// Exception classes of the class library.
-#pragma once
-#include "core/error.h"
-
-using Exception = tk::Exception;
-using EInOutError = tk::EInOutError;
-using EInvalidGraphic = tk::EInvalidGraphic;
-using ERangeError = tk::ERangeError;
-using EOutOfResources = tk::EOutOfResources;
