@@ -86,9 +86,11 @@ class Backend {
   virtual void setCapture(WindowId id, bool on) = 0;
 };
 
-// "sdl2" or "headless"; anything else throws tk::Exception (never a silent fallback).
+// "sdl2" or "headless" ("web" and "headless" in the browser build); anything else throws
+// tk::Exception (never a silent fallback).
 std::unique_ptr<Backend> CreateBackend(const std::string& name);
 std::unique_ptr<Backend> CreateSdl2Backend();
 std::unique_ptr<Backend> CreateHeadlessBackend();
+std::unique_ptr<Backend> CreateWebBackend();
 
 }  // namespace tk
