@@ -1,19 +1,13 @@
 #!/usr/bin/env bash
-# Installs what the browser build and its tests need (the WebAssembly compiler, a headless browser and
-# its driver's Python library) and fetches Debian's FreeType source for the wasm font renderer.
-# Kept apart from scripts/deps.sh because the compiler alone is several hundred megabytes that
-# `make run` never needs.
+# Installs what the browser build and its tests need (scripts/deps.sh --web) and fetches Debian's
+# FreeType source for the wasm font renderer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
 
-pkgs=(emscripten chromium python3-websockets libgtest-dev fonts-dejavu-core dpkg-dev gzip)
-missing=()
-for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+bash scripts/deps.sh --web
 
 # `apt-get source` needs a deb-src line for the archive the system already uses.
 have_src() { grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; }
@@ -29,13 +23,7 @@ if ! have_src; then
   added_src=1
 fi
 
-if [ ${#missing[@]} -gt 0 ] || [ $added_src -eq 1 ]; then
-  $SUDO apt-get update -qq
-fi
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+if [ $added_src -eq 1 ]; then $SUDO apt-get update -qq; fi
 
 # The FreeType source of the very version the desktop links, Debian's patches applied, so glyphs
 # come out the same.
