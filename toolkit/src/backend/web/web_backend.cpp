@@ -13,7 +13,8 @@ extern "C" {
 // web_window.js
 int tkweb_open(void);
 void tkweb_close(void);
-void tkweb_create_window(int id, const char* title, int width, int height, int modal, int owner);
+void tkweb_create_window(int id, const char* title, int width, int height, int modal, int owner,
+                         std::uint32_t background);
 void tkweb_destroy_window(int id);
 void tkweb_show_window(int id);
 void tkweb_present(int id, const std::uint32_t* pixels, int stride, int left, int top, int right, int bottom);
@@ -38,8 +39,6 @@ __attribute__((constructor(101))) void NameTheProgram() {
 
 namespace tk {
 
-std::unique_ptr<Backend> CreateWebBackend() { return std::make_unique<web::WebBackend>(); }
-
 namespace web {
 
 // The page's event record, field by field.
@@ -55,7 +54,7 @@ WindowId WebBackend::createWindow(const WindowOptions& options) {
   const WindowId id = next_++;
   windows_[id] = options.client;
   tkweb_create_window(id, options.title.c_str(), options.client.width, options.client.height,
-                      options.modal ? 1 : 0, options.owner);
+                      options.modal ? 1 : 0, options.owner, options.background);
   return id;
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <map>
 
-#include "backend/backend.h"
+#include "ui/window_system.h"
 
 namespace tk::web {
 

@@ -218,9 +218,14 @@ mergeInto(LibraryManager.library, {
   },
 
   tkweb_create_window__deps: ['$TkWeb'],
-  tkweb_create_window: function(id, title, width, height, modal, owner) {
+  tkweb_create_window: function(id, title, width, height, modal, owner, background) {
     var s = TkWeb.state();
     var w = TkWeb.makeWindow(s, id, UTF8ToString(title), width, height, !!modal);
+    // What the window shows until its first picture: the colour the toolkit asks for (0x00RRGGBB).
+    background >>>= 0;
+    w.context.fillStyle = 'rgb(' + ((background >> 16) & 255) + ',' + ((background >> 8) & 255) + ',' +
+                          (background & 255) + ')';
+    w.context.fillRect(0, 0, w.canvas.width, w.canvas.height);
     s.windows[id] = w;
     (modal ? TkWeb.layer(s) : s.host).appendChild(w.frame);
   },
