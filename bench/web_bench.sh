@@ -2,7 +2,7 @@
 # The browser build's sizes and start-up: each program's wasm gzipped, and its first picture after
 # navigation in headless Chromium against a floor page (a canvas of the same size filled by script),
 # runs interleaved, medians printed in the rows bench/startup.sh prints; idle ticks are the page's
-# main-thread task time over 2 s with nothing to do, in 10 ms ticks.
+# main-thread task time over 2 s with nothing to do (from 1 s after it), in 10 ms ticks.
 # Usage: bench/web_bench.sh [-n RUNS] [SITE_DIR]   (the site from `make web`, build-web/site by default)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -36,6 +36,8 @@ async def metrics(page):
 async def measure(page, url):
     await page.open(url)
     first = await page.eval("tkPage.firstPicture")
+    # A second for what loading leaves behind (the engine's optimising compile of the wasm), then idle.
+    await asyncio.sleep(1)
     before = await metrics(page)
     await asyncio.sleep(2)
     after = await metrics(page)
