@@ -139,6 +139,24 @@ async def drive(page, steps):
         assert gone, "the box is still open after Enter"
 
 
+async def chosen_picture_restarts(page, args, workdir):
+    """A BMP chosen on the picjigsaw page becomes its picture, and the game starts again: the page then
+    shows what the desktop program shows with that file as its picture."""
+    chosen = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drives", "c", "bitmap3.bmp")
+    drive_root = os.path.join(workdir, "chosen")
+    os.makedirs(os.path.join(drive_root, "d", "zelvorin", "skprog"))
+    with open(chosen, "rb") as src, open(os.path.join(drive_root, "d", "zelvorin", "skprog", "fish.bmp"), "wb") as dst:
+        dst.write(src.read())
+    doc = await page.call("DOM.getDocument")
+    node = await page.call("DOM.querySelector", nodeId=doc["root"]["nodeId"], selector="#picture-file")
+    await page.call("DOM.setFileInputFiles", nodeId=node["nodeId"], files=[os.path.abspath(chosen)])
+    await page.wait_for("tkPage.starts === 2 && tkPage.firstPicture !== null", "the game started again")
+    await page.settle()
+    windows = await page.eval("document.querySelectorAll('#window-host canvas').length")
+    assert windows == 1, "%d windows on the page after the restart" % windows
+    check("the chosen picture", await page.pixels(), headless_pixels("picjigsaw", args, [], drive_root, workdir)[0])
+
+
 def check(what, page_pixels, reference):
     diff = browser.differences(page_pixels, reference)
     if diff:
@@ -174,6 +192,8 @@ async def run(program, args):
                 raise AssertionError("the input changed nothing on the page")
             if program == "bmpshow" and "is not a valid bitmap" not in stderr:
                 raise AssertionError("the headless run showed no error box: %s" % stderr)
+            if program == "picjigsaw":
+                await chosen_picture_restarts(page, args, workdir)
     print("%s: the page matches the headless back end" % program)
 
 
