@@ -3,7 +3,9 @@
 
 Each case drives the page with the same input a TK_HEADLESS_EVENTS script gives the desktop program,
 and the page's canvas must equal the headless screenshot: once at the first picture, once after the
-input. Usage: page_test.py PROGRAM --site build-web/site --bin build/bin --clock libtk_fixed_clock.so
+input. With --scale 2 the screen has two device pixels per CSS pixel, and each window pixel must fill
+a 2 x 2 block of the canvas.
+Usage: page_test.py PROGRAM --site build-web/site --bin build/bin --clock libtk_fixed_clock.so [--scale K]
 """
 import argparse
 import asyncio
@@ -154,7 +156,11 @@ async def chosen_picture_restarts(page, args, workdir):
     await page.settle()
     windows = await page.eval("document.querySelectorAll('#window-host canvas').length")
     assert windows == 1, "%d windows on the page after the restart" % windows
-    check("the chosen picture", await page.pixels(), headless_pixels("picjigsaw", args, [], drive_root, workdir)[0])
+    check("the chosen picture", await window_pixels(page), headless_pixels("picjigsaw", args, [], drive_root, workdir)[0])
+
+
+async def window_pixels(page):
+    return browser.unscaled(await page.pixels(), page.scale)
 
 
 def check(what, page_pixels, reference):
@@ -172,10 +178,11 @@ async def run(program, args):
             broken = os.path.join(drive_root, "c", "bitmap3.bmp")
             with open(broken, "wb") as f:
                 f.write(BROKEN_BMP)
-        async with browser.chromium() as page:
+        async with browser.chromium(args.scale) as page:
             page.program = program
+            page.scale = args.scale
             await page.open("%s/%s.html" % (base, program), before_load=FIXED_CLOCK_JS)
-            first = await page.pixels()
+            first = await window_pixels(page)
             check("first picture", first, headless_pixels(program, args, [], drive_root, workdir)[0])
             steps = CASES[program](first)
             if program == "bmpshow":
@@ -186,7 +193,7 @@ async def run(program, args):
                 await page.wait_for("document.getElementById('picture-status').textContent", "the chosen file")
             await drive(page, steps)
             reference, stderr = headless_pixels(program, args, steps, drive_root, workdir)
-            after = await page.pixels()
+            after = await window_pixels(page)
             check("after the input", after, reference)
             if program != "bmpshow" and not browser.differences(after, first):
                 raise AssertionError("the input changed nothing on the page")
@@ -203,6 +210,7 @@ def main():
     parser.add_argument("--site", required=True)
     parser.add_argument("--bin", required=True)
     parser.add_argument("--clock", required=True)
+    parser.add_argument("--scale", type=int, default=1)
     args = parser.parse_args()
     if not os.path.exists(os.path.join(args.site, args.program + ".js")):
         sys.exit("%s is not built: run `make web` first" % os.path.join(args.site, args.program + ".js"))
