@@ -136,17 +136,40 @@ void Row32(const std::uint8_t* s, Pixel* d, int w) {
   for (; x < w; ++x) d[x] = ReadU32(s + 4 * x) & 0xFFFFFF;
 }
 
+// One table over every 16-bit value turns a pixel into one lookup. Building it (65,536 entries) costs
+// about as much as converting that many pixels channel by channel, so it is kept per thread for the
+// last mask set: repeated decodes of one kind of file pay for it once, and a small picture with masks
+// not seen before is converted channel by channel instead.
+class Table16 {
+ public:
+  // The table for `f`'s masks, or null when `pixels` is too few to pay for building one.
+  static const Pixel* For(const Format& f, std::size_t pixels) {
+    thread_local Table16 cache;
+    const std::array<std::uint32_t, 3> masks = {f.red.mask, f.green.mask, f.blue.mask};
+    if (cache.table_.empty() || cache.masks_ != masks) {
+      if (pixels < kEntries / 2) return nullptr;
+      const BitFields fields(f);
+      cache.table_.resize(kEntries);
+      for (std::uint32_t v = 0; v < kEntries; ++v) cache.table_[v] = fields(v);
+      cache.masks_ = masks;
+    }
+    return cache.table_.data();
+  }
+
+ private:
+  static constexpr std::uint32_t kEntries = 65536;
+  std::array<std::uint32_t, 3> masks_{};
+  std::vector<Pixel> table_;
+};
+
 void Pixels16(std::span<const std::uint8_t> file, const Format& f, Surface& out) {
-  const BitFields fields(f);
   const int w = f.width;
-  if (out.pixelCount() >= 65536) {
-    // Large pictures: one table over all 16-bit values beats scaling three channels per pixel.
-    std::vector<Pixel> table(65536);
-    for (std::uint32_t v = 0; v < table.size(); ++v) table[v] = fields(v);
+  if (const Pixel* table = Table16::For(f, out.pixelCount())) {
     ForEachRow(file, f, out, [&](const std::uint8_t* s, Pixel* d) {
       for (int x = 0; x < w; ++x) d[x] = table[ReadU16(s + 2 * x)];
     });
   } else {
+    const BitFields fields(f);
     ForEachRow(file, f, out, [&](const std::uint8_t* s, Pixel* d) {
       for (int x = 0; x < w; ++x) d[x] = fields(ReadU16(s + 2 * x));
     });
