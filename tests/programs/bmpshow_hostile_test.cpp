@@ -133,7 +133,7 @@ TEST(BmpShowHostile, EachPressEndsWithTheBoxOrThePictureAtItsOwnCostAndTheNextPr
          tk_test::WriteFile(w.File(), tk::bmp::Encode(kLarge));
          tk::LimitPixelMemory(kPixelMemoryLimit);
        },
-       "Not enough memory to load file " + kFile + ".", largeFile, std::nullopt, UINT64_MAX,
+       "Cannot load file " + kFile + ": not enough memory.", largeFile, std::nullopt, UINT64_MAX,
        [] { tk::LimitPixelMemory(UINT64_MAX); }},
       {"names that differ only in case",
        [](Window& w) {

@@ -396,6 +396,7 @@ struct ResourceFailure {
   int sizeChangesBefore;  // size changes made before the failure
   bool gatherAtCorner;    // then drags every piece there is to (0, 0), where none but the first belongs
 };
+void PrintTo(const ResourceFailure& f, std::ostream* out) { *out << f.what; }
 
 class PicjigsawResourcesTest : public PicjigsawTest, public ::testing::WithParamInterface<ResourceFailure> {};
 

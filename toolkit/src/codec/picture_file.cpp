@@ -131,7 +131,7 @@ Surface Load(const std::filesystem::path& file, const std::string& shownName) {
 }
 
 std::string NotEnoughMemory(const std::string& shownName) {
-  return "Not enough memory to load file \"" + shownName + "\"";
+  return "Cannot load file \"" + shownName + "\": not enough memory";
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace tk {
 
 // Reads and decodes `file`. Errors name `shownName` (the path as the program gave it): EInOutError
 // "Cannot open file "<name>": <reason>", EInvalidGraphic "File "<name>" is not a valid bitmap: <reason>",
-// EOutOfResources "Not enough memory to load file "<name>"". A zero-length file gives an empty picture.
+// EOutOfResources "Cannot load file "<name>": not enough memory". A zero-length file gives an empty
+// picture.
 //
 // Only regular files are read: a FIFO, socket, device or directory is refused at once, never waited
 // on. The file is mapped, not copied, and only as far as its headers say the picture can reach, so
