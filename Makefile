@@ -24,7 +24,7 @@ test-asan: deps
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz
+	@cmake --build --preset fuzz --target fuzzers
 	@bash scripts/fuzz.sh $(or $(SECONDS),600)
 
 bench: build
