@@ -1,6 +1,6 @@
 /* The end-to-end tests' pointer on a wlroots compositor: one virtual pointer device, driven by commands
  * read from standard input, one a line:
- *   move X Y     pointer to (X, Y) of the output layout, in pixels
+ *   move X Y     pointer to pixel (X, Y) of the output layout
  *   down B       press button B (1 left, 2 middle, 3 right, as xdotool counts them)
  *   up B         release button B
  * Each command ends a pointer frame and waits until the compositor has handled it, then prints "ok"
@@ -103,9 +103,11 @@ int main(int argc, char** argv) {
     char* rest = line + used;
     long x = 0, y = 0, button = 0;
     if (strcmp(verb, "move") == 0 && read_number(&rest, &x) && read_number(&rest, &y) && x >= 0 && y >= 0 &&
-        x <= width && y <= height) {
-      zwlr_virtual_pointer_v1_motion_absolute(pointer, now_ms(), (uint32_t)x, (uint32_t)y, (uint32_t)width,
-                                              (uint32_t)height);
+        x < width && y < height) {
+      /* The middle of pixel (x, y), in half pixels: the compositor's arithmetic in floating point would
+       * put x itself a hair to its left, in the pixel before. */
+      zwlr_virtual_pointer_v1_motion_absolute(pointer, now_ms(), (uint32_t)(2 * x + 1), (uint32_t)(2 * y + 1),
+                                              (uint32_t)(2 * width), (uint32_t)(2 * height));
     } else if ((strcmp(verb, "down") == 0 || strcmp(verb, "up") == 0) && read_number(&rest, &button) &&
                linux_button(button) > 0) {
       zwlr_virtual_pointer_v1_button(pointer, now_ms(), (uint32_t)linux_button(button),
