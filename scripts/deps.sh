@@ -7,6 +7,8 @@ pkgs=(
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   xvfb xauth xdotool x11-utils imagemagick valgrind file
+  libwayland-dev libwayland-bin libegl-mesa0 libgles2 libgl1-mesa-dri
+  sway grim
 )
 missing=()
 for p in "${pkgs[@]}"; do
