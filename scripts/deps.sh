@@ -7,6 +7,7 @@ pkgs=(
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   xvfb xauth xdotool x11-utils imagemagick valgrind file
+  lintian appstream desktop-file-utils
 )
 missing=()
 for p in "${pkgs[@]}"; do
