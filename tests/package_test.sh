@@ -11,14 +11,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 (cd "$build" && cpack -G DEB -B "$tmp/out" >"$tmp/cpack.log" 2>&1) || fail "cpack failed: $(cat "$tmp/cpack.log")"
 
-# name, section, installed program
+# name, section, installed program, manual page
 packages=(
-  "tileslide games /usr/games/tileslide"
-  "picjigsaw games /usr/games/picjigsaw"
-  "bmpshow graphics /usr/bin/bmpshow"
+  "tileslide games /usr/games/tileslide /usr/share/man/man6/tileslide.6.gz"
+  "picjigsaw games /usr/games/picjigsaw /usr/share/man/man6/picjigsaw.6.gz"
+  "bmpshow graphics /usr/bin/bmpshow /usr/share/man/man1/bmpshow.1.gz"
 )
 for row in "${packages[@]}"; do
-  read -r name section program <<<"$row"
+  read -r name section program manual <<<"$row"
   deb=$(ls "$tmp"/out/${name}_*.deb 2>/dev/null) || fail "no package $name"
   dbgsym=$(ls "$tmp"/out/${name}-dbgsym_*.ddeb 2>/dev/null) || fail "no debug symbol package for $name"
   [ "$(dpkg-deb -f "$deb" Section)" = "$section" ] || fail "$name is in section $(dpkg-deb -f "$deb" Section)"
@@ -27,18 +27,10 @@ for row in "${packages[@]}"; do
     echo "$depends" | grep -q "$lib" || fail "$name does not depend on $lib: $depends"
   done
 
-  # lintian's default profile: nothing at error or warning level. Its hardening checks only report at
-  # info level, so those are looked for by name.
-  cp "$dbgsym" "$tmp/$name-dbgsym.deb"
-  lintian --fail-on error,warning "$deb" >"$tmp/lintian.txt" 2>&1 || fail "lintian on $name: $(cat "$tmp/lintian.txt")"
-  lintian -I --tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-relro,hardening-no-pie \
-    "$deb" >"$tmp/hardening.txt" 2>&1 || true
-  [ ! -s "$tmp/hardening.txt" ] || fail "$name is not hardened: $(cat "$tmp/hardening.txt")"
-
   root="$tmp/root"
   dpkg-deb -x "$deb" "$root"
   dpkg-deb -x "$dbgsym" "$tmp/dbgsym"
-  for f in "$program" /usr/share/man/man?/$name.?.gz /usr/share/applications/$name.desktop \
+  for f in "$program" "$manual" /usr/share/applications/$name.desktop \
            /usr/share/metainfo/org.example.desktoptrio.$name.metainfo.xml /usr/share/doc/$name/copyright \
            /usr/share/icons/hicolor/scalable/apps/$name.svg; do
     [ -e "$root$f" ] || fail "$f is not in $name"
@@ -57,6 +49,14 @@ for row in "${packages[@]}"; do
   [ ! -s "$tmp/desktop.txt" ] || fail "desktop-file-validate on $name: $(cat "$tmp/desktop.txt")"
 done
 
+# lintian's default profile: nothing at error or warning level, on every package. Its hardening checks
+# only report at info level, so those are looked for by name.
+lintian --fail-on error,warning "$tmp"/out/*.deb "$tmp"/out/*.ddeb >"$tmp/lintian.txt" 2>/dev/null ||
+  fail "lintian: $(cat "$tmp/lintian.txt")"
+lintian -I --tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-relro,hardening-no-pie \
+  "$tmp"/out/*.deb >"$tmp/hardening.txt" 2>/dev/null || true
+[ ! -s "$tmp/hardening.txt" ] || fail "not hardened: $(cat "$tmp/hardening.txt")"
+
 # The metainfo files, each alone and together with the desktop entries and icons they refer to.
 for f in "$root"/usr/share/metainfo/*.xml; do
   appstreamcli validate --pedantic --no-net --no-color "$f" >"$tmp/appstream.txt" 2>&1 ||
@@ -68,7 +68,7 @@ appstreamcli validate-tree --pedantic --no-net --no-color "$root" >"$tmp/appstre
 ! grep -E '^ *[EW]:' "$tmp/appstream.txt" || fail "appstreamcli validate-tree has remarks"
 
 for row in "${packages[@]}"; do
-  read -r name section program <<<"$row"
+  read -r name section program manual <<<"$row"
   env -u DRIVE_ROOT TK_BACKEND=headless TK_HEADLESS_EVENTS="click 300 100" "$root$program" 2>"$tmp/err" ||
     fail "$name ended with status $?"
   [ ! -s "$tmp/err" ] || fail "$name said: $(cat "$tmp/err")"

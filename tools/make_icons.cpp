@@ -12,8 +12,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 #include "common/output_file.h"
 
@@ -63,15 +66,15 @@ Shape Polygon(std::vector<Point> corners, Fill f) { return {Shape::kPolygon, std
 
 using Icon = std::vector<Shape>;
 
-// Does `s` cover the point (x, y)? `line` is the outline's width, in grid units.
-bool Covers(const Shape& s, double x, double y, double line) {
+// Does `s` cover the point (x, y)?
+bool Covers(const Shape& s, double x, double y) {
   const std::vector<Point>& p = s.points;
   switch (s.kind) {
     case Shape::kBox:
       return x >= p[0].x && x < p[1].x && y >= p[0].y && y < p[1].y;
     case Shape::kOutline:
       return x >= p[0].x && x < p[1].x && y >= p[0].y && y < p[1].y &&
-             !(x >= p[0].x + line && x < p[1].x - line && y >= p[0].y + line && y < p[1].y - line);
+             !(x >= p[0].x + 1 && x < p[1].x - 1 && y >= p[0].y + 1 && y < p[1].y - 1);
     case Shape::kEllipse: {
       const double dx = (x - p[0].x) / p[1].x, dy = (y - p[0].y) / p[1].y;
       return dx * dx + dy * dy <= 1;
@@ -91,7 +94,6 @@ bool Covers(const Shape& s, double x, double y, double line) {
 std::vector<std::uint8_t> Rasterise(const Icon& icon, int size) {
   const double unit = kGrid / size;                      // grid units per pixel
   const int samples = size >= 64 ? 4 : 8;                // per pixel on each axis
-  const double line = std::max(1.0, unit);               // outlines stay at least a pixel wide
   std::vector<std::uint8_t> rgba;
   rgba.reserve(static_cast<std::size_t>(size) * size * 4);
   for (int py = 0; py < size; ++py)
@@ -103,7 +105,7 @@ std::vector<std::uint8_t> Rasterise(const Icon& icon, int size) {
           const double x = (px + (sx + 0.5) / samples) * unit, y = (py + (sy + 0.5) / samples) * unit;
           const Shape* top = nullptr;
           for (const Shape& s : icon)
-            if (Covers(s, x, y, line)) top = &s;
+            if (Covers(s, x, y)) top = &s;
           if (!top) continue;
           const Colour c = top->fill.at(y);
           sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
@@ -117,22 +119,7 @@ std::vector<std::uint8_t> Rasterise(const Icon& icon, int size) {
   return rgba;
 }
 
-// --- a PNG writer: RGBA, zlib "stored" blocks (no compression needed for icons this small) ---
-
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t n) {
-  static const auto table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
+// --- a PNG writer: RGBA, compressed with zlib, no filtering ---
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
@@ -140,10 +127,10 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
   Put32(out, static_cast<std::uint32_t>(data.size()));
-  std::vector<std::uint8_t> body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  out.insert(out.end(), body.begin(), body.end());
-  Put32(out, Crc32(body.data(), body.size()));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  Put32(out, static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
 }
 
 // `rgba` holds the rows top to bottom, four bytes a pixel.
@@ -155,25 +142,11 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
     raw.insert(raw.end(), rgba.begin() + static_cast<std::ptrdiff_t>(y * stride),
                rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride));
   }
-  std::vector<std::uint8_t> z = {0x78, 0x01};
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t c : raw) {
-    a = (a + c) % 65521;
-    b = (b + a) % 65521;
-  }
-  for (std::size_t pos = 0;;) {
-    const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-    const bool last = pos + n == raw.size();
-    z.push_back(last ? 1 : 0);
-    z.push_back(static_cast<std::uint8_t>(n));
-    z.push_back(static_cast<std::uint8_t>(n >> 8));
-    z.push_back(static_cast<std::uint8_t>(~n));
-    z.push_back(static_cast<std::uint8_t>(~n >> 8));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos), raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
-    pos += n;
-    if (last) break;
-  }
-  Put32(z, (b << 16) | a);
+  uLongf packed = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<std::uint8_t> z(packed);
+  if (compress2(z.data(), &packed, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
+    throw std::runtime_error("cannot compress a PNG image");
+  z.resize(packed);
   std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<std::uint8_t> ihdr;
   Put32(ihdr, static_cast<std::uint32_t>(width));
