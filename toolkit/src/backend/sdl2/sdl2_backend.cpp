@@ -6,20 +6,13 @@
 
 #include "backend/sdl2/display_scale.h"
 #include "backend/sdl2/window_blit.h"
-#include "core/color.h"
 #include "core/error.h"
 
 namespace tk {
 
-std::unique_ptr<Backend> CreateSdl2Backend() { return std::make_unique<sdl::Sdl2Backend>(); }
-
 namespace sdl {
 
 namespace {
-
-// WindowOptions places the outer frame; SDL places the client area. Classic sizeable frame metrics.
-constexpr int kFrameWidth = 4;
-constexpr int kCaptionHeight = 19;
 
 std::optional<float> DisplayDpi() {
   float diagonal = 0;
@@ -56,8 +49,9 @@ int SDLCALL Sdl2Backend::WatchEvents(void* self, SDL_Event* e) {
 }
 
 WindowId Sdl2Backend::createWindow(const WindowOptions& options) {
-  const int x = options.centred ? SDL_WINDOWPOS_CENTERED : (options.left + kFrameWidth) * scale_;
-  const int y = options.centred ? SDL_WINDOWPOS_CENTERED : (options.top + kFrameWidth + kCaptionHeight) * scale_;
+  // WindowOptions places the outer frame; SDL places the client area.
+  const int x = options.centred ? SDL_WINDOWPOS_CENTERED : (options.left + kFrameSide) * scale_;
+  const int y = options.centred ? SDL_WINDOWPOS_CENTERED : (options.top + kFrameSide + kCaptionHeight) * scale_;
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   WindowPtr handle(SDL_CreateWindow(options.title.c_str(), x, y, std::max(1, options.client.width) * scale_,
@@ -120,12 +114,12 @@ void Sdl2Backend::present(WindowId id, const Surface& client, const Rect& dirty)
     w->surfaceStale = false;
     w->surfaceSize = surfaceSize;
     // Until the toolkit catches up with a resize, the part of the window beyond its client surface
-    // shows the form colour rather than whatever the new framebuffer holds.
+    // shows the window's background rather than whatever the new framebuffer holds.
     const SDL_Rect spare[] = {
         {client.width() * scale_, 0, target->w, target->h},
         {0, client.height() * scale_, target->w, target->h},
     };
-    const Pixel p = ToPixel(clBtnFace);
+    const Pixel p = w->options.background;
     const Uint32 face = SDL_MapRGB(target->format, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     for (const SDL_Rect& r : spare)
       if (r.x < target->w && r.y < target->h) SDL_FillRect(target, &r, face);
