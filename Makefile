@@ -2,7 +2,7 @@
 PROGRAM ?= tileslide
 PROGRAMS := tileslide picjigsaw bmpshow
 
-.PHONY: deps build run test test-asan fuzz bench install package screenshots clean
+.PHONY: deps build run test test-asan fuzz bench install uninstall package screenshots clean
 
 deps:
 	@bash scripts/deps.sh
@@ -30,9 +30,16 @@ fuzz: deps
 bench: build
 	@bash scripts/bench.sh
 
+# The list of what was installed is kept apart from CMake's own manifest, which every later install
+# (the tests' and the packages' too) overwrites; `make uninstall` removes what is on that list.
 install: build
 	@cmake --install build $(if $(PREFIX),--prefix $(PREFIX))
+	@cp build/install_manifest.txt build/installed_files.txt
 
+uninstall:
+	@cmake --build build --target uninstall
+
+# One package per program, each with a -dbgsym package of its debug symbols, in build/.
 package: build
 	@cd build && cpack -G DEB
 
