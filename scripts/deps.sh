@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the programs need, skipping what is present.
+# `--web` adds the browser build's (the WebAssembly compiler, a headless browser, its driver's
+# library): several hundred megabytes that `make run` never needs.
 set -euo pipefail
 pkgs=(
   build-essential dpkg-dev python3 cmake ninja-build pkg-config git
@@ -11,6 +13,9 @@ pkgs=(
   sway grim
   lintian appstream desktop-file-utils
 )
+if [ "${1:-}" = "--web" ]; then
+  pkgs+=(emscripten chromium python3-websockets)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
