@@ -2,7 +2,7 @@
 PROGRAM ?= tileslide
 PROGRAMS := tileslide picjigsaw bmpshow
 
-.PHONY: deps build run test test-asan fuzz bench install package screenshots clean web web-serve
+.PHONY: deps build run test test-asan fuzz bench install uninstall package screenshots clean web web-serve
 
 deps:
 	@bash scripts/deps.sh
@@ -24,15 +24,22 @@ test-asan: deps
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz
+	@cmake --build --preset fuzz --target fuzzers
 	@bash scripts/fuzz.sh $(or $(SECONDS),600)
 
 bench: build
 	@bash scripts/bench.sh
 
+# The list of what was installed is kept apart from CMake's own manifest, which every later install
+# (the tests' and the packages' too) overwrites; `make uninstall` removes what is on that list.
 install: build
 	@cmake --install build $(if $(PREFIX),--prefix $(PREFIX))
+	@cp build/install_manifest.txt build/installed_files.txt
 
+uninstall:
+	@cmake --build build --target uninstall
+
+# One package per program, each with a -dbgsym package of its debug symbols, in build/.
 package: build
 	@cd build && cpack -G DEB
 

@@ -7,8 +7,11 @@ pkgs=(
   build-essential dpkg-dev python3 cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libstb-dev zlib1g-dev
   xvfb xauth xdotool x11-utils imagemagick valgrind file
+  libwayland-dev libwayland-bin libegl-mesa0 libgles2 libgl1-mesa-dri
+  sway grim
+  lintian appstream desktop-file-utils
 )
 if [ "${1:-}" = "--web" ]; then
   pkgs+=(emscripten chromium python3-websockets)
