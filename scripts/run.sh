@@ -25,8 +25,8 @@ wayland_answers() {
 s = socket.socket(socket.AF_UNIX)
 s.connect(sys.argv[1])' "$path" 2>/dev/null
 }
-state() {  # "the X11 display ':1' does not answer" or "DISPLAY is not set"
-  if [ -n "${!1:-}" ]; then echo "the $2 display '${!1}' does not answer"; else echo "$1 is not set"; fi
+state() {  # 'the X11 display ":1" does not answer' or 'DISPLAY is not set'
+  if [ -n "${!1:-}" ]; then echo "the $2 display \"${!1}\" does not answer"; else echo "$1 is not set"; fi
 }
 no_display() {
   echo "$prog needs a display: $1" >&2
@@ -35,11 +35,11 @@ no_display() {
 }
 if [ "${TK_BACKEND:-sdl2}" = sdl2 ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
   case "${TK_VIDEO:-}" in
-    x11) x11_answers || no_display "TK_VIDEO=x11, but no X11 display answers at DISPLAY='${DISPLAY:-}'." ;;
-    wayland) wayland_answers || no_display "TK_VIDEO=wayland, but no Wayland compositor answers at WAYLAND_DISPLAY='${WAYLAND_DISPLAY:-}'." ;;
+    x11) x11_answers || no_display "TK_VIDEO asks for X11, and $(state DISPLAY X11)." ;;
+    wayland) wayland_answers || no_display "TK_VIDEO asks for Wayland, and $(state WAYLAND_DISPLAY Wayland)." ;;
     *)
       if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-        no_display "no X11 (DISPLAY) or Wayland (WAYLAND_DISPLAY) display is set."
+        no_display "no display is set (neither DISPLAY for X11 nor WAYLAND_DISPLAY for Wayland)."
       fi
       if ! wayland_answers && ! x11_answers; then
         no_display "no display answers ($(state DISPLAY X11); $(state WAYLAND_DISPLAY Wayland))."

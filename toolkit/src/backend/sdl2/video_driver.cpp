@@ -36,6 +36,15 @@ VideoDriverChoice ChooseVideoDriver(const VideoEnvironment& env) {
   throw Exception("Cannot open a window: no display is set (neither DISPLAY for X11 nor WAYLAND_DISPLAY for Wayland)");
 }
 
+std::string DescribeDisplay(const std::string& driver) {
+  const bool x11 = driver == "x11";
+  if (!x11 && driver != "wayland") return "";
+  const char* variable = x11 ? "DISPLAY" : "WAYLAND_DISPLAY";
+  const char* value = std::getenv(variable);
+  if (!Set(value)) return std::string(variable) + " is not set";
+  return std::string(x11 ? "the X11 display \"" : "the Wayland display \"") + value + "\" does not answer";
+}
+
 bool WaylandAnswers() {
   if (Set(std::getenv("WAYLAND_SOCKET"))) return true;
   const char* name = std::getenv("WAYLAND_DISPLAY");
