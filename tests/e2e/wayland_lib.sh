@@ -23,16 +23,36 @@ cleanup_wayland() {
   [ -n "$WL_RUN" ] && rm -rf "$WL_RUN"
 }
 trap cleanup_wayland EXIT
+# Stopped from outside (a time-out, Ctrl+C): still clean up.
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
-# Runs a command as the session's user, with only the environment the session gives.
-as_user() {
+# A run killed outright cannot clean up after itself: the next one removes the users such runs
+# left behind (named tkwl<pid>, their run gone) with their folders.
+sweep_stale_users() {
+  local user pid
+  for user in $(awk -F: '/^tkwl[0-9]+:/ {print $1}' /etc/passwd); do
+    pid=${user#tkwl}
+    kill -0 "$pid" 2>/dev/null && continue
+    pkill -KILL -u "$user" 2>/dev/null || true
+    find /tmp -maxdepth 1 -name 'tk-wayland.*' -user "$user" -exec rm -rf {} + 2>/dev/null || true
+    userdel "$user" 2>/dev/null || true
+  done
+}
+
+# Sets USER_CMD to a command line that runs "$@" as the session's user, with only the environment
+# the session gives (leading NAME=value words add to it).
+user_command() {
   local session=()
   # Set only once known: sway takes an empty SWAYSOCK for the path of its own socket.
   [ -n "${WL_DISPLAY:-}" ] && session+=(WAYLAND_DISPLAY="$WL_DISPLAY")
   [ -n "${WL_SWAYSOCK:-}" ] && session+=(SWAYSOCK="$WL_SWAYSOCK")
-  "${AS_USER[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$WL_RUN" LANG=C.UTF-8 \
-    XDG_RUNTIME_DIR="$WL_RUN" "${session[@]}" "${WL_ENV[@]}" "$@"
+  USER_CMD=("${AS_USER[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$WL_RUN" LANG=C.UTF-8
+    XDG_RUNTIME_DIR="$WL_RUN" "${session[@]}" "${WL_ENV[@]}" "$@")
 }
+as_user() { user_command "$@"; "${USER_CMD[@]}"; }
+# As as_user, in the background, with $! the program's own pid (setpriv and env exec it).
+as_user_bg() { user_command "$@"; "${USER_CMD[@]}" & }
 WL_ENV=()
 
 # Starts sway on a headless 1024 x 768 output with the pixman renderer; floating windows, no borders,
@@ -45,6 +65,7 @@ start_sway() {
   WL_RUN=$(mktemp -d /tmp/tk-wayland.XXXXXX)
   if [ "$(id -u)" = 0 ]; then
     # sway will not run as root.
+    sweep_stale_users
     WL_USER="tkwl$$"
     useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$WL_USER" ||
       fail "cannot make the test's user $WL_USER"
@@ -63,7 +84,7 @@ for_window [title=".*"] floating enable, border none
 seat * hide_cursor 100
 CONF
   WL_ENV=(WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
-  as_user sway -c "$WL_RUN/config" >"$E2E_TMP/sway.log" 2>&1 &
+  as_user_bg sway -c "$WL_RUN/config" >"$E2E_TMP/sway.log" 2>&1
   E2E_PIDS+=($!)
   WL_ENV=()
   local deadline=$((SECONDS + 20)) sock=""
@@ -95,7 +116,7 @@ CONF
 
 # Starts a program as the session's user; pid in $APP_PID, output in $E2E_TMP/app.log.
 start_wayland_app() {
-  as_user "$@" >"$E2E_TMP/app.log" 2>&1 &
+  as_user_bg "$@" >"$E2E_TMP/app.log" 2>&1
   APP_PID=$!
   E2E_PIDS+=("$APP_PID")
 }
