@@ -5,7 +5,7 @@
 # usage: bench/wayland_startup.sh [-n REPS] [-i IDLE_SECONDS] [-b BUILD_DIR] [COMMAND ...]
 #
 # Commands and the floor (BUILD_DIR/bin/bare_sdl_window at FLOOR_SIZE, default 270x261) as in
-# bench/startup.sh. Method: a private headless sway (pixman renderer, as the Wayland end-to-end test
+# bench/startup.sh; a command may start with NAME=value words for its environment. Method: a private headless sway (pixman renderer, as the Wayland end-to-end test
 # starts it: as a user of its own when run as root); sway's IPC reports each window as it maps, so the
 # time runs from just before exec to the first window mapped, without polling. After a short settle
 # the peak resident set (VmHWM) is read, then the CPU ticks spent over IDLE_SECONDS of doing nothing.
@@ -128,7 +128,11 @@ floor_kib=""
 for i in "${!commands[@]}"; do
   cmd="${commands[$i]}"
   read -r -a words <<<"$cmd"
-  words[0]="$WL_BIN/$(basename "${words[0]}")"
+  for w in "${!words[@]}"; do
+    [ -f "${words[w]}" ] || continue
+    real=$(realpath "${words[w]}")
+    case "$real" in "$build/bin/"*) words[w]="$WL_BIN/${real#"$build/bin/"}" ;; esac
+  done
   log="$E2E_TMP/run$i.log"
   : >"$E2E_TMP/results"
   for _ in $(seq "$reps"); do
