@@ -1,6 +1,7 @@
 # Helpers for the Wayland end-to-end tests: a private headless sway (as an unprivileged user of the
 # test's own making when run as root), windows found through sway's tree, grim screenshots, and one
 # virtual pointer driven through wl_pointer. Source lib.sh first, then this; call start_sway.
+# The pointer's positions are output pixels; everything else here speaks the output's logical units.
 
 WL_USER=""
 WL_RUN=""
@@ -156,13 +157,31 @@ wayland_window_gone() {
   fail "window '$1' still open"
 }
 
-# grim's picture of the screen rectangle "x y width height" ($1) as PNG $2.
+# The output's scale: logical units (window places, pointer positions) to its pixels.
+WL_SCALE=1
+set_output_scale() {
+  as_user swaymsg output HEADLESS-1 scale "$1" >/dev/null || fail "sway would not set the output's scale to $1"
+  WL_SCALE=$1
+}
+
+# grim's picture of the rectangle "x y width height" ($1, logical units) as PNG $2, one pixel per
+# logical pixel: at a scale above 1 it must show each as a whole block of one colour, and one pixel of
+# each block is kept.
 wayland_shot() {
-  local x y w h
+  local x y w h s=$WL_SCALE
   read -r x y w h <<<"$1"
   # The whole output, cut here: a region capture can come back with a stale frame.
   as_user grim -t ppm - >"$E2E_TMP/screen.ppm" || fail "grim could not take a screenshot"
-  convert "$E2E_TMP/screen.ppm" -crop "${w}x$h+$x+$y" +repage "$2"
+  convert "$E2E_TMP/screen.ppm" -crop "$((w * s))x$((h * s))+$((x * s))+$((y * s))" +repage "$E2E_TMP/raw.png"
+  if [ "$s" = 1 ]; then
+    mv "$E2E_TMP/raw.png" "$2"
+    return
+  fi
+  convert "$E2E_TMP/raw.png" -sample "${w}x$h!" "$2"
+  convert "$2" -sample "$((w * s))x$((h * s))!" "$E2E_TMP/blocks.png"
+  local n
+  n=$(compare -metric AE "$E2E_TMP/raw.png" "$E2E_TMP/blocks.png" null: 2>&1 || true)
+  [ "$n" = 0 ] || fail "at scale $s the window is not whole ${s}x$s blocks: $n pixels differ"
 }
 
 # One pointer command (see wl_pointer.c), sent once the compositor has handled the last.
@@ -174,7 +193,7 @@ pointer() {
 }
 
 # Pointer actions in the client coordinates of the window at "x y width height" ($1).
-wl_move() { local x y _; read -r x y _ <<<"$1"; pointer move $((x + $2)) $((y + $3)); }
+wl_move() { local x y _; read -r x y _ <<<"$1"; pointer move $(((x + $2) * WL_SCALE)) $(((y + $3) * WL_SCALE)); }
 wl_glide() {  # from ($2, $3) to ($4, $5) in $6 steps (10)
   local steps="${6:-10}" i
   for ((i = 1; i <= steps; i++)); do wl_move "$1" $(($2 + ($4 - $2) * i / steps)) $(($3 + ($5 - $3) * i / steps)); done
