@@ -1,4 +1,6 @@
 // Which SDL video driver the programs open, and the check that a Wayland compositor is there.
+#include "backend/sdl2/video_driver.h"
+
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -9,7 +11,6 @@
 #include <filesystem>
 #include <string>
 
-#include "backend/sdl2/video_driver.h"
 #include "core/error.h"
 
 namespace {

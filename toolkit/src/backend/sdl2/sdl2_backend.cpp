@@ -65,7 +65,8 @@ WindowId Sdl2Backend::createWindow(const WindowOptions& options) {
   // Asked now rather than at the first present, so a window system that gives nothing to draw on
   // (Wayland with SDL's framebuffer acceleration turned off) fails here with its reason.
   if (SDL_GetWindowSurface(handle.get()) == nullptr)
-    throw Exception("Cannot draw in a window on " + std::string(SDL_GetCurrentVideoDriver()) + ": " + SDL_GetError());
+    throw Exception("Cannot draw in a window on " + std::string(SDL_GetCurrentVideoDriver()) + ": " +
+                    SDL_GetError());
   SDL_SetWindowMinimumSize(handle.get(), scale_, scale_);
   const auto id = static_cast<WindowId>(SDL_GetWindowID(handle.get()));
   Window w;

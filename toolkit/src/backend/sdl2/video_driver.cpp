@@ -33,7 +33,8 @@ VideoDriverChoice ChooseVideoDriver(const VideoEnvironment& env) {
   if (Set(env.waylandDisplay))
     throw Exception("Cannot open a window: the Wayland display \"" + std::string(env.waylandDisplay) +
                     "\" does not answer and no X11 display (DISPLAY) is set");
-  throw Exception("Cannot open a window: no display is set (neither DISPLAY for X11 nor WAYLAND_DISPLAY for Wayland)");
+  throw Exception(
+      "Cannot open a window: no display is set (neither DISPLAY for X11 nor WAYLAND_DISPLAY for Wayland)");
 }
 
 std::string DescribeDisplay(const std::string& driver) {
