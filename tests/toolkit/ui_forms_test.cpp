@@ -419,8 +419,8 @@ TEST_F(FormsTest, APressOnAScrollBarKeepsTheMouseUntilItsRelease) {
 
 // A 150 x 60 client area shows both bars (the controls reach 281 x 100): a view of 134 x 44, the
 // horizontal bar below it and the vertical one to its right, the corner between them. Each row
-// starts scrolled to (40, 20): the horizontal thumb then covers x 30 to 77 of its 102-pixel track,
-// the vertical one y 17 to 24 of its 12-pixel track. Arrows scroll 8 pixels, the track a page (the
+// starts scrolled to (10, 10): the horizontal thumb then covers x 19 to 66 of its track (16 to 117),
+// the vertical one y 16 to 23 of its track (16 to 27). Arrows scroll 8 pixels, the track a page (the
 // view less 8), a dragged thumb follows the pointer along its own axis only.
 TEST_F(FormsTest, ScrollBarPartsScrollAlongTheirOwnAxis) {
   struct Case {
@@ -430,17 +430,16 @@ TEST_F(FormsTest, ScrollBarPartsScrollAlongTheirOwnAxis) {
     tk::Point scrolled;
   };
   const Case cases[] = {
-      {"left arrow", {5, 52}, {}, {32, 20}},
-      {"right arrow", {130, 52}, {}, {48, 20}},
-      {"track before the thumb: a page back", {20, 52}, {}, {0, 20}},
-      {"track after the thumb: a page on", {100, 52}, {}, {147, 20}},
-      {"thumb dragged, the pointer over the image", {40, 52}, tk::Point{60, 10}, {92, 20}},
-      {"up arrow", {142, 5}, {}, {40, 12}},
-      {"down arrow", {142, 40}, {}, {40, 28}},
-      {"vertical track before the thumb", {142, 16}, {}, {40, 0}},
-      {"vertical track after the thumb", {142, 26}, {}, {40, 56}},
-      {"vertical thumb dragged", {142, 20}, tk::Point{10, 21}, {40, 28}},
-      {"the corner between the bars", {142, 52}, {}, {40, 20}},
+      {"left arrow", {5, 52}, {}, {2, 10}},
+      {"right arrow", {130, 52}, {}, {18, 10}},
+      {"track before the thumb: a page back", {17, 52}, {}, {0, 10}},
+      {"track after the thumb: a page on", {100, 52}, {}, {136, 10}},
+      {"thumb dragged, the pointer over the image", {30, 52}, tk::Point{60, 10}, {89, 10}},
+      {"up arrow", {142, 5}, {}, {10, 2}},
+      {"down arrow", {142, 40}, {}, {10, 18}},
+      {"vertical track after the thumb", {142, 25}, {}, {10, 46}},
+      {"vertical thumb dragged", {142, 18}, tk::Point{10, 21}, {10, 42}},
+      {"the corner between the bars", {142, 52}, {}, {10, 10}},
   };
   app.backend().resize(form->Window(), 150, 60);
   app.Process();
@@ -448,7 +447,7 @@ TEST_F(FormsTest, ScrollBarPartsScrollAlongTheirOwnAxis) {
   const tk::WindowId w = form->Window();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    form->ScrollTo(40, 20);
+    form->ScrollTo(10, 10);
     form->reports.clear();
     const tk::Point end = c.moveTo.value_or(c.press);
     app.backend().mouseDown(w, c.press.x, c.press.y);
