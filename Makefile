@@ -2,7 +2,7 @@
 PROGRAM ?= tileslide
 PROGRAMS := tileslide picjigsaw bmpshow
 
-.PHONY: deps build run test test-asan fuzz bench install uninstall package screenshots clean
+.PHONY: deps build run test test-asan fuzz bench install uninstall package screenshots clean web web-serve
 
 deps:
 	@bash scripts/deps.sh
@@ -24,7 +24,7 @@ test-asan: deps
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz
+	@cmake --build --preset fuzz --target fuzzers
 	@bash scripts/fuzz.sh $(or $(SECONDS),600)
 
 bench: build
@@ -47,5 +47,12 @@ package: build
 screenshots: build
 	@bash scripts/screenshots.sh
 
+# The three programs as pages of a site in build-web/site (WebAssembly, emscripten).
+web:
+	@bash scripts/web_build.sh --site-only
+
+web-serve: web
+	@bash scripts/web_serve.sh $(or $(PORT),8000)
+
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-web
