@@ -14,6 +14,8 @@
 #include "core/error.h"
 #include "paths.h"
 #include "raster/surface.h"
+#include "text/font_lookup.h"
+#include "text/sans_face.h"
 #include "text/utf8.h"
 
 namespace tk {
@@ -200,6 +202,21 @@ TEST_F(FontTest, BoldIsHeavierAndStillTwoColours) {
   EXPECT_EQ(InkOf(heavy, kInk).count + InkOf(heavy, kBrush).count, cell.width() * cell.height());
 }
 
+// The sans face is found by its path rather than through fontconfig; it must be the very file
+// fontconfig would choose for the same request, or every window would draw other glyphs.
+TEST(SansFace, IsTheFileFontconfigMatches) {
+  const FontSpec cases[] = {{}, {"MS Sans Serif", -11, true}, {"sans-serif", 20, false}, {"DejaVu Sans", -11, true}};
+  for (const FontSpec& spec : cases) {
+    const auto known = KnownSansFace(spec);
+    ASSERT_TRUE(known) << spec.name << (spec.bold ? " bold" : "");
+    const FontFile matched = MatchFont(*RequestPattern(spec, 11));
+    EXPECT_EQ(known->path, matched.path) << spec.name << (spec.bold ? " bold" : "");
+    EXPECT_EQ(known->index, matched.index);
+    EXPECT_EQ(known->embolden, matched.embolden);
+  }
+  EXPECT_FALSE(KnownSansFace({"DejaVu Serif", -11, false}));
+}
+
 TEST(Utf8, MalformedSequencesBecomeOneReplacementEach) {
   constexpr char32_t R = kReplacementCharacter;
   const std::pair<std::string, std::u32string> cases[] = {
@@ -243,6 +260,26 @@ TEST(FontDeathTest, NoFontsAtAllIsAClearError) {
         std::exit(1);
       },
       ::testing::ExitedWithCode(0), "No font found");
+}
+
+// The programs' face is drawn without fontconfig's configuration: with an empty one, the default
+// request still gets its classic cell, and a character it lacks shows the missing-glyph box.
+TEST(FontDeathTest, DefaultFaceNeedsNoFontConfiguration) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto config = tk_test::TempDir() / "empty-fonts.conf";
+  std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+  EXPECT_EXIT(
+      {
+        setenv("FONTCONFIG_FILE", config.c_str(), 1);
+        setenv("XDG_CACHE_HOME", config.parent_path().c_str(), 1);
+        const auto font = Font::Get({});
+        Surface s(40, 15, kPaper);
+        font->drawText(s, {0, 0}, "A\xE4\xB8\x80", kInk, false, kPaper);
+        const bool drawn = font->lineHeight() == 13 && InkOf(s, kInk).count > 0;
+        std::fprintf(stderr, drawn ? "drawn\n" : "not drawn\n");
+        std::exit(drawn ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "drawn");
 }
 
 }  // namespace

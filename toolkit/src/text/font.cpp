@@ -1,4 +1,4 @@
-// Fonts: fontconfig picks the faces, FreeType renders two-colour glyphs, and each glyph is rendered once.
+// Fonts: the sans face by its path or fontconfig's choice, FreeType renders two-colour glyphs, and each glyph is rendered once.
 #include "text/font.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "core/error.h"
 #include "text/font_lookup.h"
 #include "text/freetype_face.h"
+#include "text/sans_face.h"
 #include "text/utf8.h"
 
 namespace tk {
@@ -17,12 +18,25 @@ namespace {
 
 int Saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
+int PixelSize(const FontSpec& wanted) { return wanted.height < 0 ? -wanted.height : std::max(wanted.height, 1); }
+
+// The face for a request: the sans face by its path when it is installed there and opens, else
+// fontconfig's match.
+FreeTypeFace PrimaryFace(const FontSpec& wanted) {
+  if (const auto known = KnownSansFace(wanted)) {
+    try {
+      return FreeTypeFace(*known, wanted.height);
+    } catch (const Exception&) {
+      // A damaged or unreadable file: fontconfig may know a face that works.
+    }
+  }
+  return FreeTypeFace(MatchFont(*RequestPattern(wanted, PixelSize(wanted))), wanted.height);
+}
+
 class MonoFont final : public Font {
  public:
   explicit MonoFont(const FontSpec& wanted)
-      : request_(RequestPattern(wanted, wanted.height < 0 ? -wanted.height : std::max(wanted.height, 1))),
-        primary_(MatchFont(*request_), wanted.height),
-        fallbacks_(*request_) {}
+      : primary_(PrimaryFace(wanted)), fallbacks_(wanted, PixelSize(wanted)) {}
 
   int lineHeight() const override { return primary_.metrics().lineHeight; }
   int ascent() const override { return primary_.metrics().ascent; }
@@ -91,7 +105,6 @@ class MonoFont final : public Font {
     return &primary_;
   }
 
-  FcPatternPtr request_;
   FreeTypeFace primary_;
   mutable FallbackFonts fallbacks_;
   mutable std::map<std::size_t, std::unique_ptr<FreeTypeFace>> fallbackFaces_;

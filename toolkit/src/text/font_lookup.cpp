@@ -64,11 +64,12 @@ FontFile MatchFont(const FcPattern& request) {
   return file;
 }
 
-FallbackFonts::FallbackFonts(const FcPattern& request) : request_(FcPatternDuplicate(&request)) {}
+FallbackFonts::FallbackFonts(const FontSpec& wanted, int pixelSize) : wanted_(wanted), pixelSize_(pixelSize) {}
 
 void FallbackFonts::load() {
   loaded_ = true;
-  if (!request_) return;
+  // The system's configuration starts here at the earliest: a face known by its path needs none.
+  request_ = RequestPattern(wanted_, pixelSize_);
   FcResult result = FcResultNoMatch;
   // Trimming drops faces that add no characters to those before them, which keeps the list short.
   sorted_.reset(FcFontSort(nullptr, request_.get(), FcTrue, nullptr, &result));

@@ -8,16 +8,9 @@
 #include <vector>
 
 #include "text/font.h"
+#include "text/font_file.h"
 
 namespace tk {
-
-// A face inside a font file, as fontconfig names it.
-struct FontFile {
-  std::string path;
-  int index = 0;
-  // fontconfig asks for synthetic bold when the request was bold and the family has no bold face.
-  bool embolden = false;
-};
 
 struct FcPatternDeleter {
   void operator()(FcPattern* p) const { FcPatternDestroy(p); }
@@ -39,13 +32,15 @@ FontFile MatchFont(const FcPattern& request);
 // text never needs it and sorting every installed font is the slow part of fontconfig.
 class FallbackFonts {
  public:
-  explicit FallbackFonts(const FcPattern& request);
+  FallbackFonts(const FontSpec& wanted, int pixelSize);
   // Positions in the list of faces whose character map has `cp`, best first.
   std::vector<std::size_t> covering(char32_t cp);
   FontFile file(std::size_t position) const;
 
  private:
   void load();
+  FontSpec wanted_;
+  int pixelSize_;
   FcPatternPtr request_;
   FcFontSetPtr sorted_;
   bool loaded_ = false;
