@@ -139,8 +139,9 @@ int main(int argc, char** argv) {
     WritePicture(argv[2]);
     return 0;
   }
-  for (const auto& [name, fn] : {std::pair{"BM_Press", BM_Press}, std::pair{"BM_MappedDecodeFloor", BM_MappedDecodeFloor},
-                                 std::pair{"BM_LoadBmpFile", BM_LoadBmpFile}})
-    InRounds(benchmark::RegisterBenchmark(name, fn), 9);
+  using Fn = void (*)(benchmark::State&);
+  const std::pair<const char*, Fn> benchmarks[] = {
+      {"BM_Press", BM_Press}, {"BM_MappedDecodeFloor", BM_MappedDecodeFloor}, {"BM_LoadBmpFile", BM_LoadBmpFile}};
+  for (const auto& [name, fn] : benchmarks) InRounds(benchmark::RegisterBenchmark(name, fn), 9);
   return RunInRounds(argc, argv);
 }
