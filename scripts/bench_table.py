@@ -60,6 +60,13 @@ class Pair:
         self.rounds = len(common)
 
 
+def ms(value):
+    """A time in milliseconds, shown with three significant figures in a fitting unit."""
+    if value < 0.1:
+        return f"{value * 1000:.3g} us"
+    return f"{value:.3g} ms" if value < 1000 else f"{value / 1000:.3g} s"
+
+
 def verdict(value, goal, low=None, high=None):
     """"ok" or "MISS" against a goal such as "<= 1.2x" or ">= 1x"; notes a goal inside the spread."""
     m = re.match(r"^([<>]=)\s*([\d.]+)x?$", goal)
@@ -73,10 +80,10 @@ def verdict(value, goal, low=None, high=None):
     return text
 
 
-def pair_row(rows, label, pair, goal, unit="ms"):
+def pair_row(rows, label, pair, goal):
     if not pair.ok:
         return
-    rows.append((label, f"{pair.work_cpu:.3f} {unit}", f"{pair.floor_cpu:.3f} {unit}",
+    rows.append((label, ms(pair.work_cpu), ms(pair.floor_cpu),
                  f"{pair.ratio:.2f}x (wall {pair.wall:.2f}x)", f"{pair.low:.2f}-{pair.high:.2f}x", goal,
                  verdict(pair.ratio, goal, pair.low, pair.high)))
 
@@ -96,8 +103,7 @@ def decode_rows(rows, rounds, equal):
                 continue
             name, best = min(peers, key=lambda np: np[1].ratio)
             goal = ">= 1x" if equal else "-"
-            rows.append((f"fastest peer ({name}) / decode {fmt} {size}, {treatment}", f"{best.work_cpu:.3f} ms",
-                         f"{best.floor_cpu:.3f} ms", f"{best.ratio:.2f}x (wall {best.wall:.2f}x)",
+            rows.append((f"fastest peer ({name}) / decode {fmt} {size}, {treatment}", ms(best.work_cpu), ms(best.floor_cpu), f"{best.ratio:.2f}x (wall {best.wall:.2f}x)",
                          f"{best.low:.2f}-{best.high:.2f}x", goal, verdict(best.ratio, goal, best.low, best.high)))
 
 
