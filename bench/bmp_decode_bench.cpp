@@ -42,7 +42,8 @@ struct Size {
   const char* name;
   int width, height;
 };
-constexpr Size kSizes[] = {{"0.1MP", 400, 250}, {"1MP", 1000, 1000}, {"12MP", 4000, 3000}, {"48MP", 8000, 6000}};
+constexpr Size kSizes[] = {
+    {"0.1MP", 400, 250}, {"1MP", 1000, 1000}, {"12MP", 4000, 3000}, {"48MP", 8000, 6000}};
 
 std::uint32_t Hash(std::uint32_t v) {
   v ^= v >> 16;
@@ -156,8 +157,10 @@ std::vector<std::unique_ptr<Input>> MakeInputs(bool& correct) {
     for (Made& m : made) {
       const tk::bmp::DecodeResult r = tk::bmp::Decode(m.file);
       if (!r.ok() || r.picture.size() != m.expected->size() ||
-          std::memcmp(r.picture.data(), m.expected->data(), m.expected->pixelCount() * sizeof(tk::Pixel)) != 0) {
-        std::fprintf(stderr, "%s %s: the decoded picture differs from the encoded one\n", m.format, size.name);
+          std::memcmp(r.picture.data(), m.expected->data(), m.expected->pixelCount() * sizeof(tk::Pixel)) !=
+              0) {
+        std::fprintf(stderr, "%s %s: the decoded picture differs from the encoded one\n", m.format,
+                     size.name);
         correct = false;
       }
       inputs.push_back(std::make_unique<Input>(Input{m.format, &size, std::move(m.file), m.stb}));
@@ -256,7 +259,9 @@ void Magick(benchmark::State& state, const Input* in) {
 }
 #endif
 
-void Register(const std::string& name, auto fn) { InRounds(benchmark::RegisterBenchmark(name.c_str(), fn), 7); }
+void Register(const std::string& name, auto fn) {
+  InRounds(benchmark::RegisterBenchmark(name.c_str(), fn), 7);
+}
 
 }  // namespace
 

@@ -108,7 +108,7 @@ void BM_MappedDecodeFloor(benchmark::State& state) {
   const fs::path file = TheDrive().File();
   for (auto _ : state) {
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st{};
+    struct stat st {};
     void* mapped = fd >= 0 && fstat(fd, &st) == 0
                        ? mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
                        : MAP_FAILED;
@@ -117,7 +117,8 @@ void BM_MappedDecodeFloor(benchmark::State& state) {
       state.SkipWithError("cannot map the picture file");
       return;
     }
-    const auto r = tk::bmp::Decode({static_cast<const std::uint8_t*>(mapped), static_cast<std::size_t>(st.st_size)});
+    const auto r =
+        tk::bmp::Decode({static_cast<const std::uint8_t*>(mapped), static_cast<std::size_t>(st.st_size)});
     benchmark::DoNotOptimize(r.picture.data());
     munmap(mapped, static_cast<std::size_t>(st.st_size));
   }
@@ -140,8 +141,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   using Fn = void (*)(benchmark::State&);
-  const std::pair<const char*, Fn> benchmarks[] = {
-      {"BM_Press", BM_Press}, {"BM_MappedDecodeFloor", BM_MappedDecodeFloor}, {"BM_LoadBmpFile", BM_LoadBmpFile}};
+  const std::pair<const char*, Fn> benchmarks[] = {{"BM_Press", BM_Press},
+                                                   {"BM_MappedDecodeFloor", BM_MappedDecodeFloor},
+                                                   {"BM_LoadBmpFile", BM_LoadBmpFile}};
   for (const auto& [name, fn] : benchmarks) InRounds(benchmark::RegisterBenchmark(name, fn), 9);
   return RunInRounds(argc, argv);
 }

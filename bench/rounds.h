@@ -10,7 +10,11 @@
 // Settings shared by every benchmark: milliseconds, wall time as the iteration count's guide, CPU time
 // of the whole process beside it, `rounds` repetitions.
 inline void InRounds(benchmark::internal::Benchmark* b, int rounds) {
-  b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(0.05)->Repetitions(rounds);
+  b->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->MeasureProcessCPUTime()
+      ->MinTime(0.05)
+      ->Repetitions(rounds);
 }
 // The same with 15 rounds, in the form Apply takes.
 inline void InRounds(benchmark::internal::Benchmark* b) { InRounds(b, 15); }

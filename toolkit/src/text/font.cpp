@@ -1,4 +1,5 @@
-// Fonts: the sans face by its path or fontconfig's choice, FreeType renders two-colour glyphs, and each glyph is rendered once.
+// Fonts: the sans face by its path or fontconfig's choice, FreeType renders two-colour glyphs, and each glyph
+// is rendered once.
 #include "text/font.h"
 
 #include <algorithm>
@@ -18,7 +19,9 @@ namespace {
 
 int Saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
-int PixelSize(const FontSpec& wanted) { return wanted.height < 0 ? -wanted.height : std::max(wanted.height, 1); }
+int PixelSize(const FontSpec& wanted) {
+  return wanted.height < 0 ? -wanted.height : std::max(wanted.height, 1);
+}
 
 // The face for a request: the sans face by its path when it is installed there and opens, else
 // fontconfig's match.

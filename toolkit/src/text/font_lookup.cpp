@@ -64,7 +64,8 @@ FontFile MatchFont(const FcPattern& request) {
   return file;
 }
 
-FallbackFonts::FallbackFonts(const FontSpec& wanted, int pixelSize) : wanted_(wanted), pixelSize_(pixelSize) {}
+FallbackFonts::FallbackFonts(const FontSpec& wanted, int pixelSize)
+    : wanted_(wanted), pixelSize_(pixelSize) {}
 
 void FallbackFonts::load() {
   loaded_ = true;

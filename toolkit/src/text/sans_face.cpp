@@ -18,7 +18,7 @@ std::optional<FontFile> KnownSansFace(const FontSpec& wanted) {
   if (!sans) return std::nullopt;
   const char* path = wanted.bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
                                  : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  struct stat st{};
+  struct stat st {};
   if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return FontFile{path, 0, false};
 }
