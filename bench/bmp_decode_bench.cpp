@@ -7,6 +7,7 @@
 // Memory: the decoder asks for 2 MiB-aligned memory marked for transparent huge pages, the peers
 // call malloc. scripts/bench.sh runs this twice: as is, and with GLIBC_TUNABLES=glibc.malloc.hugetlb=1,
 // which gives every malloc the same huge-page treatment.
+// With --write-files DIR it only writes the input files (bench/pillow_decode.sh measures Pillow on them).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -265,7 +266,23 @@ void Register(const std::string& name, auto fn) {
 
 }  // namespace
 
+// Writes every input as DIR/<format>_<size>.bmp, for measuring scripts in other languages.
+int WriteFiles(const std::string& dir) {
+  bool correct = false;
+  for (const auto& in : MakeInputs(correct)) {
+    const std::string path = dir + "/" + in->format + "_" + in->size->name + ".bmp";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    const bool written = f && std::fwrite(in->file.data(), 1, in->file.size(), f) == in->file.size();
+    if ((f && std::fclose(f) != 0) || !written) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  return correct ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--write-files") == 0) return WriteFiles(argv[2]);
 #ifdef TK_BENCH_MAGICK
   MagickCoreGenesis(argv[0], MagickFalse);
   // One thread, as every other decoder here; memory as large as the biggest picture needs.

@@ -5,7 +5,7 @@ pkgs=(
   build-essential dpkg-dev python3 cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libgdk-pixbuf-2.0-dev libmagickcore-6.q16-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libgdk-pixbuf-2.0-dev libmagickcore-6.q16-dev python3-pil
   xvfb xauth xdotool x11-utils imagemagick valgrind file
 )
 missing=()
