@@ -5,8 +5,8 @@
 // table (scripts/bench_table.py) pairs them round by round.
 //
 // Memory: the decoder asks for 2 MiB-aligned memory marked for transparent huge pages, the peers
-// call malloc. scripts/bench.sh runs this twice: as is, and with GLIBC_TUNABLES=glibc.malloc.hugetlb=1,
-// which gives every malloc the same huge-page treatment.
+// call malloc. scripts/bench.sh runs this with GLIBC_TUNABLES=glibc.malloc.hugetlb=1, which gives every
+// malloc the same huge-page treatment (and, on request, a second time without it).
 // With --write-files DIR it only writes the input files (bench/pillow_decode.sh measures Pillow on them).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -261,7 +261,7 @@ void Magick(benchmark::State& state, const Input* in) {
 #endif
 
 void Register(const std::string& name, auto fn) {
-  InRounds(benchmark::RegisterBenchmark(name.c_str(), fn), 7);
+  InRounds(benchmark::RegisterBenchmark(name.c_str(), fn), 5);
 }
 
 }  // namespace

@@ -18,4 +18,4 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$build/bin/bmp_decode_bench" --write-files "$work"
-GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "$python" "$here/bench/pillow_decode.py" "$work" 7
+GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "$python" "$here/bench/pillow_decode.py" "$work" 5

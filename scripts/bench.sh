@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every benchmark binary and every bench/*.sh measuring script, then prints one table of the
 # ratios we track, each against a floor measured beside it in the same run (scripts/bench_table.py).
-# The decode benchmark runs twice: as the programs run, and with every malloc given huge pages as the
-# decoder's own pictures get them, so the peers are compared on equal memory.
+# The decode benchmark runs with every malloc given huge pages as the decoder's own pictures get them, so
+# the peers are compared on equal memory; BENCH_PLAIN_MEMORY=1 runs it a second time as the programs
+# run, peers on plain malloc pages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(mktemp -d)
@@ -16,11 +17,14 @@ run() {  # run NAME COMMAND...: keeps NAME's JSON results, shows its output only
     { cat "$out/$name.txt" >&2; echo "$name failed" >&2; exit 1; }
 }
 for b in "$build"/bin/*_bench; do
-  run "$(basename "$b")" "$b"
+  name=$(basename "$b")
+  if [ "$name" = bmp_decode_bench ]; then
+    run "$name" env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "$b"
+    if [ "${BENCH_PLAIN_MEMORY:-0}" = 1 ]; then run "$name@plain" "$b"; fi
+  else
+    run "$name" "$b"
+  fi
 done
-if [ -x "$build/bin/bmp_decode_bench" ]; then
-  run bmp_decode_bench@hugetlb env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "$build/bin/bmp_decode_bench"
-fi
 for script in bench/*.sh; do
   name=$(basename "$script" .sh)
   echo "== $name" >&2

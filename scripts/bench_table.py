@@ -4,8 +4,9 @@
 usage: bench_table.py FOLDER
 
 FOLDER holds what scripts/bench.sh gathered:
-- NAME.json: Google Benchmark output of bench binary NAME (NAME@hugetlb.json: the same binary run with
-  GLIBC_TUNABLES=glibc.malloc.hugetlb=1). Benchmarks run in interleaved rounds (bench/rounds.h), so a
+- NAME.json: Google Benchmark output of bench binary NAME; bmp_decode_bench ran with
+  GLIBC_TUNABLES=glibc.malloc.hugetlb=1 (every malloc on huge pages, as the decoder's own memory), and
+  bmp_decode_bench@plain.json, when there, without it. Benchmarks run in interleaved rounds (bench/rounds.h), so a
   work and its floor are paired round by round (repetition_index): the ratio shown is the median of
   the rounds' ratios of CPU time, the spread the lowest and highest of them.
 - NAME.out: what bench/NAME.sh printed. Its lines of the form
@@ -94,7 +95,7 @@ def decode_rows(rows, rounds, equal):
     for size in SIZES:
         for fmt in FORMATS:
             cell = f"{fmt}/{size}"
-            if not equal:
+            if equal:
                 pair_row(rows, f"decode {fmt} {size} / memcpy of its output", Pair(rounds, f"decode/{cell}",
                                                                                     f"floor/{size}"), "<= 1.2x")
             peers = [(name, Pair(rounds, f"{name}/{cell}", f"decode/{cell}")) for name in PEERS]
@@ -113,9 +114,9 @@ def main():
     runs = {os.path.basename(p)[:-len(".json")]: load_rounds(p) for p in glob.glob(os.path.join(folder, "*.json"))}
 
     if "bmp_decode_bench" in runs:
-        decode_rows(rows, runs["bmp_decode_bench"], equal=False)
-    if "bmp_decode_bench@hugetlb" in runs:
-        decode_rows(rows, runs["bmp_decode_bench@hugetlb"], equal=True)
+        decode_rows(rows, runs["bmp_decode_bench"], equal=True)
+    if "bmp_decode_bench@plain" in runs:
+        decode_rows(rows, runs["bmp_decode_bench@plain"], equal=False)
     r = runs.get("picjigsaw_drag_bench", {})
     pair_row(rows, "picjigsaw drag step / memcpy of its bytes", Pair(r, "BM_DragStep", "BM_MemcpyFloor"), "<= 3x")
     r = runs.get("tileslide_move_bench", {})

@@ -69,8 +69,13 @@ FallbackFonts::FallbackFonts(const FontSpec& wanted, int pixelSize)
 
 void FallbackFonts::load() {
   loaded_ = true;
-  // The system's configuration starts here at the earliest: a face known by its path needs none.
-  request_ = RequestPattern(wanted_, pixelSize_);
+  // The system's configuration starts here at the earliest: a face known by its path needs none. Text
+  // is being drawn by now, so a configuration that cannot start leaves the missing-glyph box, not an error.
+  try {
+    request_ = RequestPattern(wanted_, pixelSize_);
+  } catch (const Exception&) {
+    return;
+  }
   FcResult result = FcResultNoMatch;
   // Trimming drops faces that add no characters to those before them, which keeps the list short.
   sorted_.reset(FcFontSort(nullptr, request_.get(), FcTrue, nullptr, &result));
