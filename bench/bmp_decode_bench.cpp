@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 #endif
 #ifdef TK_BENCH_MAGICK
 #include <magick/MagickCore.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -170,7 +172,17 @@ std::vector<std::unique_ptr<Input>> MakeInputs(bool& correct) {
   return inputs;
 }
 
+// Before each benchmark's round, outside its timing: memory of the output's size taken, written and given
+// back, so that what ran before (ImageMagick's large pixel cache, say) does not leave the kernel short of
+// huge pages and charge their making to whichever benchmark comes next.
+void Settle(const Size* size) {
+  tk::Surface s = tk::Surface::Uninitialized(size->width, size->height);
+  std::memset(s.data(), 0, s.pixelCount() * sizeof(tk::Pixel));
+  benchmark::DoNotOptimize(s.data());
+}
+
 void Decode(benchmark::State& state, const Input* in) {
+  Settle(in->size);
   for (auto _ : state) {
     tk::bmp::DecodeResult r = tk::bmp::Decode(in->file);
     benchmark::DoNotOptimize(r.picture.data());
@@ -179,7 +191,11 @@ void Decode(benchmark::State& state, const Input* in) {
 
 // The floor: the decoder's output bytes copied into memory obtained as the decoder obtains its own.
 void MemcpyFloor(benchmark::State& state, const Size* size) {
-  const tk::Surface source = TrueColourPicture(size->width, size->height);
+  static std::map<const Size*, tk::Surface> sources;
+  auto [it, added] = sources.try_emplace(size);
+  if (added) it->second = TrueColourPicture(size->width, size->height);
+  const tk::Surface& source = it->second;
+  Settle(size);
   for (auto _ : state) {
     tk::Surface copy = tk::Surface::Uninitialized(size->width, size->height);
     std::memcpy(copy.data(), source.data(), source.pixelCount() * sizeof(tk::Pixel));
@@ -188,6 +204,7 @@ void MemcpyFloor(benchmark::State& state, const Size* size) {
 }
 
 void Stb(benchmark::State& state, const Input* in) {
+  Settle(in->size);
   for (auto _ : state) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels =
@@ -202,6 +219,7 @@ void Stb(benchmark::State& state, const Input* in) {
 }
 
 void Sdl(benchmark::State& state, const Input* in) {
+  Settle(in->size);
   for (auto _ : state) {
     SDL_Surface* loaded =
         SDL_LoadBMP_RW(SDL_RWFromConstMem(in->file.data(), static_cast<int>(in->file.size())), 1);
@@ -219,6 +237,7 @@ void Sdl(benchmark::State& state, const Input* in) {
 #ifdef TK_BENCH_GDK_PIXBUF
 // gdk-pixbuf keeps 24-bit pixels as three bytes: less output to write than ours.
 void Pixbuf(benchmark::State& state, const Input* in) {
+  Settle(in->size);
   for (auto _ : state) {
     GError* error = nullptr;
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("bmp", &error);
@@ -239,6 +258,7 @@ void Pixbuf(benchmark::State& state, const Input* in) {
 // ImageMagick decodes into its own pixel cache; the pixels are then exported as 32-bit BGRA.
 void Magick(benchmark::State& state, const Input* in) {
   const std::size_t bytes = static_cast<std::size_t>(in->size->width) * in->size->height * 4;
+  Settle(in->size);
   for (auto _ : state) {
     ExceptionInfo* exception = AcquireExceptionInfo();
     ImageInfo* info = CloneImageInfo(nullptr);
@@ -284,6 +304,15 @@ int WriteFiles(const std::string& dir) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--write-files") == 0) return WriteFiles(argv[2]);
 #ifdef TK_BENCH_MAGICK
+  // ImageMagick's OpenMP runtime reads its settings when it loads and keeps idle workers spinning,
+  // which would count as CPU time of whatever runs next: start again with one passive thread.
+  if (!std::getenv("OMP_NUM_THREADS") || !std::getenv("OMP_WAIT_POLICY")) {
+    setenv("OMP_NUM_THREADS", "1", 1);
+    setenv("OMP_WAIT_POLICY", "PASSIVE", 1);
+    execv("/proc/self/exe", argv);
+    std::perror("cannot start again with one OpenMP thread");
+    return 1;
+  }
   MagickCoreGenesis(argv[0], MagickFalse);
   // One thread, as every other decoder here; memory as large as the biggest picture needs.
   SetMagickResourceLimit(ThreadResource, 1);

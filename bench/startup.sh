@@ -200,6 +200,7 @@ for i in "${!pairs[@]}"; do
   # no window are left out.
   awk -v w="$width" -v l="$label" -v name="$name" -v n="$reps" -v idle="$idle" '
     function sort(a, k,   i, j, t) { for (i = 2; i <= k; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t } }
+    function judge(v, lo, hi, goal) { return ((v <= goal) ? "ok" : "MISS") ((lo <= goal && goal <= hi) ? " (goal within spread)" : "") }
     function med(a, k) { sort(a, k); return (k % 2) ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2 }
     $1 != "-" && $5 != "-" && $4 > 0 {
       k++; fms[k] = $1; fk[k] = $2; fc[k] = $4; pms[k] = $5; pk[k] = $6; pc[k] = $8
@@ -215,11 +216,11 @@ for i in "${!pairs[@]}"; do
         (k < n) ? sprintf("  (%d of %d rounds opened both windows)", k, n) : ""
       s = "\t"
       printf "@row%s%s start to first window, CPU / bare window%s%.1f ms%s%.1f ms%s%.2fx%s%.2f-%.2fx%s<= 1.15x%s%s\n",
-        s, name, s, c, s, fcm, s, rcm, s, rclo, rchi, s, s, (rcm <= 1.15) ? "ok" : "MISS"
+        s, name, s, c, s, fcm, s, rcm, s, rclo, rchi, s, s, judge(rcm, rclo, rchi, 1.15)
       printf "@row%s%s start to first window, wall / bare window%s%.1f ms%s%.1f ms%s%.2fx%s%.2f-%.2fx%s-%s-\n",
         s, name, s, m, s, fm, s, rwm, s, rwlo, rwhi, s, s
       printf "@row%s%s peak RSS / bare window%s%.1f MiB%s%.1f MiB%s%.2fx%s%.2f-%.2fx%s<= 1.4x%s%s\n",
-        s, name, s, kb / 1024, s, fkb / 1024, s, rkm, s, rklo, rkhi, s, s, (rkm <= 1.4) ? "ok" : "MISS"
+        s, name, s, kb / 1024, s, fkb / 1024, s, rkm, s, rklo, rkhi, s, s, judge(rkm, rklo, rkhi, 1.4)
       printf "@row%s%s CPU ticks over %s s idle%s%d%s-%s-%shighest of %d%s0%s%s\n",
         s, name, idle, s, ticks, s, s, s, k, s, s, (ticks == 0) ? "ok" : "MISS"
     }' "$work/rounds$i"
