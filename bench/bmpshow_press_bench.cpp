@@ -95,7 +95,7 @@ void BM_Press(benchmark::State& state) {
   program.Press();
   // Once, outside the timing: the press drew the picture's corner at (1, 1) and showed no box.
   const tk::Surface corner = tk::LoadBmpFile(TheDrive().File(), "c:\\bitmap3.bmp");
-  if (!Application->Messages.empty() || loadedPicture == nullptr || loadedPicture->Width() != kWidth ||
+  if (!tk::testing::ShownMessages().empty() || loadedPicture == nullptr || loadedPicture->Width() != kWidth ||
       Form1->Image1->Canvas->Pixels[1][1] != tk::ToColor(corner.row(0)[0])) {
     state.SkipWithError("the press did not draw the picture");
     return;

@@ -28,6 +28,10 @@ done
 for script in bench/*.sh; do
   name=$(basename "$script" .sh)
   echo "== $name" >&2
-  BUILD_DIR="$build" bash "$script" >"$out/$name.out" 2>&1 || { cat "$out/$name.out" >&2; echo "$name failed" >&2; exit 1; }
+  # A script that cannot measure here (a build or tool missing) becomes one row saying why.
+  if ! BUILD_DIR="$build" bash "$script" >"$out/$name.out" 2>&1; then
+    printf '@row\t%s: not measured\t-\t-\t-\t-\t-\t%s\n' "$name" \
+      "$(grep -v '^@row' "$out/$name.out" | tail -n 1 | tr '\t' ' ')" >>"$out/$name.out"
+  fi
 done
 python3 scripts/bench_table.py "$out"

@@ -378,7 +378,7 @@ TEST_P(PicjigsawLoadFailureTest, WindowOpensWithNoPiecesAndNothingActs) {
 
   Close();
   EXPECT_EQ(sourcePicture, nullptr);
-  EXPECT_EQ(TBitmap::LiveCount(), liveBefore_);
+  EXPECT_EQ(tk::testing::LiveBitmaps(), liveBefore_);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -391,13 +391,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Drawing resources that run out while the window is made: an error box, never a crash, a leak or a
 // congratulation, whatever was made by then.
-class PicjigsawResourcesTest : public PicjigsawTest, public ::testing::WithParamInterface<int> {};
+struct ResourceFailure {
+  const char* what;
+  int sizeChangesBefore;  // size changes made before the failure
+  bool gatherAtCorner;    // then drags every piece there is to (0, 0), where none but the first belongs
+};
+void PrintTo(const ResourceFailure& f, std::ostream* out) { *out << f.what; }
+
+class PicjigsawResourcesTest : public PicjigsawTest, public ::testing::WithParamInterface<ResourceFailure> {};
 
 TEST_P(PicjigsawResourcesTest, RunningOutWhileMakingTheWindowIsSurvived) {
   WritePicture(DistinctPicture(kAreaWidth, kAreaHeight));
-  TBitmap::FailSizeChangesAfter(GetParam());
+  tk::testing::FailBitmapSizeChangesAfter(GetParam().sizeChangesBefore);
   app.Create(Form1);
-  TBitmap::FailSizeChangesAfter(-1);  // and they come back
+  tk::testing::FailBitmapSizeChangesAfter(-1);  // and they come back
   ASSERT_EQ(app.Messages().size(), 1u);
   EXPECT_NE(app.Messages()[0].Text.find("Out of system resources"), std::string::npos);
   for (const TPoint p : {TPoint{40, 20}, TPoint{200, 100}, TPoint{400, 200}}) {
@@ -405,17 +412,26 @@ TEST_P(PicjigsawResourcesTest, RunningOutWhileMakingTheWindowIsSurvived) {
     app.Move(Image(), p.x + 7, p.y - 3, tk::kLeftHeld);
     app.Release(Image(), p.x + 7, p.y - 3);
   }
+  if (GetParam().gatherAtCorner) {
+    for (int i = 1; i <= 25; ++i)
+      if (pieces[i] != nullptr && pieces[i]->bitmap != nullptr) DragPiece(i, 0, 0);
+  }
   EXPECT_EQ(Congratulations(), 0);
   const int imageCanvas = Image()->HasCanvas() ? 1 : 0;
   Close();
-  EXPECT_EQ(TBitmap::LiveCount(), liveBefore_ + imageCanvas);
+  EXPECT_EQ(tk::testing::LiveBitmaps(), liveBefore_ + imageCanvas);
   for (int i = 1; i <= 25; ++i) EXPECT_EQ(pieces[i], nullptr);
 }
 
-// Size changes made before each failure: none (the buffer's width), the tenth piece's height, and
-// the image's own canvas at the first piece drawn on it.
+// Failure points: the buffer's width, the tenth piece's height, and the image's own canvas at the
+// first piece drawn on it (every piece made, only the first given its place).
 INSTANTIATE_TEST_SUITE_P(FailurePoints, PicjigsawResourcesTest,
-                         ::testing::Values(0, 2 + 2 * 9 + 1, 2 + 2 * 25));
+                         ::testing::Values(ResourceFailure{"BufferWidth", 0, false},
+                                           ResourceFailure{"TenthPieceHeight", 2 + 2 * 9 + 1, false},
+                                           ResourceFailure{"ImageCanvas", 2 + 2 * 25, false},
+                                           ResourceFailure{"ImageCanvasThenAllPiecesToTheCorner", 2 + 2 * 25,
+                                                           true}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // Where the picture is smaller than the playing area the pieces are white beyond it; a larger one
 // gives its top-left part; an empty file gives an all-white puzzle.
@@ -458,10 +474,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PicjigsawPictureSizeTest,
 TEST_F(PicjigsawTest, CloseReleasesEveryBitmapAndPiece) {
   Start();
   DragPiece(3, 10, 10);                                           // the buffer has been used as well
-  EXPECT_EQ(TBitmap::LiveCount(), liveBefore_ + 1 + 1 + 25 + 1);  // picture, buffer, pieces, the image's own
+  EXPECT_EQ(tk::testing::LiveBitmaps(), liveBefore_ + 1 + 1 + 25 + 1);  // picture, buffer, pieces, the image's own
   Close();
   EXPECT_TRUE(Form1->Closed());
-  EXPECT_EQ(TBitmap::LiveCount(), liveBefore_ + 1);  // the image's canvas goes with the form
+  EXPECT_EQ(tk::testing::LiveBitmaps(), liveBefore_ + 1);  // the image's canvas goes with the form
   EXPECT_EQ(sourcePicture, nullptr);
   EXPECT_EQ(buffer, nullptr);
   for (int i = 1; i <= 25; ++i) EXPECT_EQ(pieces[i], nullptr);

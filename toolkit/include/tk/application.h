@@ -6,10 +6,12 @@
 
 #include "form.h"
 
-struct TShownMessage {
-  std::string Caption;
-  std::string Text;
-};
+namespace tk {
+class Backend;
+namespace testing {
+struct ApplicationAccess;
+}
+}  // namespace tk
 
 class TApplication : public TObject {
  public:
@@ -43,33 +45,24 @@ class TApplication : public TObject {
   void MessageBox(const std::string& text);
   // The error box for an exception that reached a handler boundary.
   void ShowException(const std::exception& e);
-  // Runs `fn` as a handler: an exception becomes an error box and the program goes on.
-  template <class Fn>
-  void Guard(Fn&& fn) {
-    try {
-      fn();
-    } catch (const std::exception& e) {
-      HandleException(e.what());
-    } catch (...) {
-      HandleException("Unknown error");
-    }
+  // The handler boundary, the one way the toolkit runs a program's handler: calls `handler`, if it
+  // is set, with `args`; an exception it throws becomes an error box and the program goes on.
+  template <class Handler, class... Args>
+  void Fire(const Handler& handler, Args&&... args) {
+    if (handler) RunGuarded([&] { handler(std::forward<Args>(args)...); });
   }
-  // Shows the error box for a message; if even that fails, writes both to standard error.
-  void HandleException(const char* what) noexcept;
 
   tk::Backend& Backend();
   TForm* ModalForm() const { return modal_.empty() ? nullptr : modal_.back(); }
-  TForm* FormOf(tk::WindowId id) const;
-
-  // Every box shown so far, oldest first (what tests read).
-  std::vector<TShownMessage> Messages;
-
-  // --- for tests: a fresh application on the given back end, with no forms ---
-  void Reset(std::unique_ptr<tk::Backend> backend);
+  TForm* FormOf(int window) const;
 
   void FormClosed(TForm* form);
 
  private:
+  friend struct tk::testing::ApplicationAccess;
+  void RunGuarded(const std::function<void()>& call);
+  // Shows the error box for a message; if even that fails, writes both to standard error.
+  void HandleException(const char* what) noexcept;
   void AdoptForm(std::unique_ptr<TForm> form);
   void Dispatch(const tk::Event& e);
   void FlushAll();

@@ -4,17 +4,21 @@
 #include <memory>
 #include <string>
 
-#include "runtime.h"
-#include "geometry.h"
 #include "core/color.h"
-#include "raster/surface.h"
+#include "geometry.h"
+#include "runtime.h"
+
+namespace tk {
+class Surface;
+}
 
 using TColor = tk::TColor;
 using tk::clAqua;
 using tk::clBlack;
-using tk::clBtnFace;
 using tk::clWhite;
-using tk::clWindowText;
+// The classic grey 3-D face, RGB(212, 208, 200): forms, buttons and boxes are painted with it.
+constexpr TColor clBtnFace = 0xC8D0D4;
+constexpr TColor clWindowText = 0x000000;
 
 enum TBrushStyle { bsSolid, bsClear };
 enum TPenStyle { psSolid, psClear };
@@ -30,10 +34,14 @@ struct TPen {
   TPenStyle Style = psSolid;
 };
 
+constexpr int DEFAULT_CHARSET = 1;
+
+// A font as forms, their layouts and canvases describe it.
 struct TFont {
-  std::string Name = "MS Sans Serif";
-  int Height = -11;  // negative: character height in pixels at 96 pixels per inch
+  int Charset = DEFAULT_CHARSET;  // kept only to mirror the window layout: text is UTF-8 throughout
   TColor Color = clWindowText;
+  int Height = -11;  // negative: character height in pixels at 96 pixels per inch
+  std::string Name = "MS Sans Serif";
   bool Bold = false;
 };
 
@@ -116,15 +124,15 @@ class TCanvas : public TObject {
 // A picture in memory with a drawing surface. A new bitmap is empty (0 x 0); pixels that a size
 // change adds are white.
 class TBitmap : public TObject {
-  tk::Surface surface_;
+  std::unique_ptr<tk::Surface> surface_;
   std::unique_ptr<TCanvas> canvas_;
 
  public:
   TBitmap();
   ~TBitmap() override;
 
-  int Width() const { return surface_.width(); }
-  int Height() const { return surface_.height(); }
+  int Width() const;
+  int Height() const;
   void SetWidth(int width);
   void SetHeight(int height);
   void SetSize(int width, int height);
@@ -136,14 +144,8 @@ class TBitmap : public TObject {
 
   TCanvas* const Canvas;
 
-  tk::Surface& surface() { return surface_; }
-  const tk::Surface& surface() const { return surface_; }
-
-  // Bitmaps alive now: lets tests see that everything made was released.
-  static int LiveCount();
-  // Makes size changes fail with EOutOfResources once `count` more have succeeded, as drawing
-  // resources running out would (tests of failure paths); a negative count turns this off.
-  static void FailSizeChangesAfter(int count);
+  tk::Surface& surface() { return *surface_; }
+  const tk::Surface& surface() const { return *surface_; }
 
  private:
   void CheckResources();

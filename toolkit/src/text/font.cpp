@@ -1,5 +1,4 @@
-// Fonts: the sans face by its path or fontconfig's choice, FreeType renders two-colour glyphs, and each glyph
-// is rendered once.
+// Fonts: a font source picks the faces, FreeType renders two-colour glyphs, and each glyph is rendered once.
 #include "text/font.h"
 
 #include <algorithm>
@@ -9,9 +8,8 @@
 #include <unordered_map>
 
 #include "core/error.h"
-#include "text/font_lookup.h"
+#include "text/font_source.h"
 #include "text/freetype_face.h"
-#include "text/sans_face.h"
 #include "text/utf8.h"
 
 namespace tk {
@@ -19,27 +17,11 @@ namespace {
 
 int Saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
-int PixelSize(const FontSpec& wanted) {
-  return wanted.height < 0 ? -wanted.height : std::max(wanted.height, 1);
-}
-
-// The face for a request: the sans face by its path when it is installed there and opens, else
-// fontconfig's match.
-FreeTypeFace PrimaryFace(const FontSpec& wanted) {
-  if (const auto known = KnownSansFace(wanted)) {
-    try {
-      return FreeTypeFace(*known, wanted.height);
-    } catch (const Exception&) {
-      // A damaged or unreadable file: fontconfig may know a face that works.
-    }
-  }
-  return FreeTypeFace(MatchFont(*RequestPattern(wanted, PixelSize(wanted))), wanted.height);
-}
-
 class MonoFont final : public Font {
  public:
   explicit MonoFont(const FontSpec& wanted)
-      : primary_(PrimaryFace(wanted)), fallbacks_(wanted, PixelSize(wanted)) {}
+      : sources_(FindFonts(wanted, wanted.height < 0 ? -wanted.height : std::max(wanted.height, 1))),
+        primary_(sources_->primary(), wanted.height) {}
 
   int lineHeight() const override { return primary_.metrics().lineHeight; }
   int ascent() const override { return primary_.metrics().ascent; }
@@ -93,12 +75,12 @@ class MonoFont final : public Font {
   // Another installed face that has the character; the primary face (and so its missing-glyph
   // box) when none has.
   const FreeTypeFace* FaceCovering(char32_t cp) const {
-    for (const std::size_t position : fallbacks_.covering(cp)) {
+    for (const std::size_t position : sources_->covering(cp)) {
       auto [it, added] = fallbackFaces_.try_emplace(position);
       if (added) {
         try {
           // The primary face's pixel size keeps fallback glyphs to the same character height.
-          it->second = std::make_unique<FreeTypeFace>(fallbacks_.file(position), -primary_.pixelSize());
+          it->second = std::make_unique<FreeTypeFace>(sources_->file(position), -primary_.pixelSize());
         } catch (const Exception&) {
           // A face that cannot be opened is remembered as such and skipped from now on.
         }
@@ -108,8 +90,8 @@ class MonoFont final : public Font {
     return &primary_;
   }
 
+  std::unique_ptr<FontSource> sources_;
   FreeTypeFace primary_;
-  mutable FallbackFonts fallbacks_;
   mutable std::map<std::size_t, std::unique_ptr<FreeTypeFace>> fallbackFaces_;
   // References into an unordered_map stay valid as it grows, so callers may hold a glyph while
   // rendering the next one.

@@ -2,6 +2,7 @@
 #include "text/font_lookup.h"
 
 #include "core/error.h"
+#include "text/sans_face.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TK_LEAK_CHECKED 1
@@ -64,18 +65,11 @@ FontFile MatchFont(const FcPattern& request) {
   return file;
 }
 
-FallbackFonts::FallbackFonts(const FontSpec& wanted, int pixelSize)
-    : wanted_(wanted), pixelSize_(pixelSize) {}
+FallbackFonts::FallbackFonts(const FcPattern& request) : request_(FcPatternDuplicate(&request)) {}
 
 void FallbackFonts::load() {
   loaded_ = true;
-  // The system's configuration starts here at the earliest: a face known by its path needs none. Text
-  // is being drawn by now, so a configuration that cannot start leaves the missing-glyph box, not an error.
-  try {
-    request_ = RequestPattern(wanted_, pixelSize_);
-  } catch (const Exception&) {
-    return;
-  }
+  if (!request_) return;
   FcResult result = FcResultNoMatch;
   // Trimming drops faces that add no characters to those before them, which keeps the list short.
   sorted_.reset(FcFontSort(nullptr, request_.get(), FcTrue, nullptr, &result));
@@ -99,6 +93,54 @@ FontFile FallbackFonts::file(std::size_t position) const {
   // Render preparation applies the configuration's per-face edits (synthetic bold among them).
   FcPatternPtr prepared(FcFontRenderPrepare(nullptr, request_.get(), sorted_->fonts[position]));
   return prepared ? FileOf(*prepared) : FileOf(*sorted_->fonts[position]);
+}
+
+namespace {
+
+// The desktop's faces: the sans face by its installed path when the request is for it (sans_face.h),
+// otherwise fontconfig's match. The system's configuration, whose start reads every installed font's
+// cache and configuration file, is loaded only for another face or for a character the face lacks.
+class FontconfigSource final : public FontSource {
+ public:
+  FontconfigSource(const FontSpec& wanted, int pixelSize) : wanted_(wanted), pixelSize_(pixelSize) {
+    if (const auto known = KnownSansFace(wanted)) {
+      primary_ = *known;
+    } else {
+      request_ = RequestPattern(wanted, pixelSize);
+      primary_ = MatchFont(*request_);
+    }
+  }
+  FontFile primary() const override { return primary_; }
+  std::vector<std::size_t> covering(char32_t cp) override {
+    if (!fallbacksTried_) {
+      fallbacksTried_ = true;
+      // Text is being drawn by now, so a configuration that cannot start leaves the missing-glyph box
+      // rather than an error.
+      try {
+        if (!request_) request_ = RequestPattern(wanted_, pixelSize_);
+        fallbacks_.emplace(*request_);
+      } catch (const Exception&) {
+      }
+    }
+    return fallbacks_ ? fallbacks_->covering(cp) : std::vector<std::size_t>{};
+  }
+  FontFile file(std::size_t position) const override {
+    return fallbacks_ ? fallbacks_->file(position) : FontFile{};
+  }
+
+ private:
+  FontSpec wanted_;
+  int pixelSize_;
+  FcPatternPtr request_;
+  FontFile primary_;
+  bool fallbacksTried_ = false;
+  std::optional<FallbackFonts> fallbacks_;
+};
+
+}  // namespace
+
+std::unique_ptr<FontSource> FindFonts(const FontSpec& wanted, int pixelSize) {
+  return std::make_unique<FontconfigSource>(wanted, pixelSize);
 }
 
 }  // namespace tk

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "text/font.h"
-#include "text/font_file.h"
+#include "text/font_source.h"
 
 namespace tk {
 
@@ -32,15 +31,13 @@ FontFile MatchFont(const FcPattern& request);
 // text never needs it and sorting every installed font is the slow part of fontconfig.
 class FallbackFonts {
  public:
-  FallbackFonts(const FontSpec& wanted, int pixelSize);
+  explicit FallbackFonts(const FcPattern& request);
   // Positions in the list of faces whose character map has `cp`, best first.
   std::vector<std::size_t> covering(char32_t cp);
   FontFile file(std::size_t position) const;
 
  private:
   void load();
-  FontSpec wanted_;
-  int pixelSize_;
   FcPatternPtr request_;
   FcFontSetPtr sorted_;
   bool loaded_ = false;

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "text/font.h"
-#include "text/font_file.h"
+#include "text/font_source.h"
 
 namespace tk {
 

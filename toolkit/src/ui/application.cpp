@@ -11,6 +11,9 @@
 #include <tk/application.h>
 
 #include "text/font.h"
+#include "ui/font_of.h"
+#include "ui/test_hooks.h"
+#include "ui/window_system.h"
 
 std::string TitleFromProgramName(std::string name) {
   if (const auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
@@ -46,6 +49,9 @@ std::vector<std::string> WrapText(const tk::Font& font, const std::string& text,
   return lines;
 }
 
+// Every box shown, oldest first: what tests read.
+std::vector<TShownMessage> shownMessages;
+
 }  // namespace
 
 TApplication* const Application = [] {
@@ -64,9 +70,9 @@ void TApplication::Initialize() {
   if (backend_) return;
   const char* name = std::getenv("TK_BACKEND");
   try {
-    backend_ = tk::CreateBackend(name && *name ? name : "sdl2");
-    // A program run without a display shows its boxes on standard error instead.
-    echoBoxes_ = std::string(backend_->name()) == "headless";
+    const tk::BackendEntry& entry = tk::FindBackend(name && *name ? name : "sdl2");
+    backend_ = entry.create();
+    echoBoxes_ = entry.echoesBoxes;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", Title.c_str(), e.what());
     std::exit(1);
@@ -78,22 +84,34 @@ tk::Backend& TApplication::Backend() {
   return *backend_;
 }
 
-void TApplication::Reset(std::unique_ptr<tk::Backend> backend) {
-  modal_.clear();
-  boxes_.clear();
-  forms_.clear();
-  MainForm = nullptr;
-  Messages.clear();
-  terminated_ = false;
-  backend_ = std::move(backend);
+namespace tk::testing {
+
+struct ApplicationAccess {
+  static void Reset(TApplication& app, std::unique_ptr<Backend> backend) {
+    app.modal_.clear();
+    app.boxes_.clear();
+    app.forms_.clear();
+    app.MainForm = nullptr;
+    app.terminated_ = false;
+    app.backend_ = std::move(backend);
+  }
+};
+
+void ResetApplication(std::unique_ptr<Backend> backend) {
+  ApplicationAccess::Reset(*Application, std::move(backend));
+  shownMessages.clear();
 }
+
+const std::vector<TShownMessage>& ShownMessages() { return shownMessages; }
+
+}  // namespace tk::testing
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
   if (!MainForm) MainForm = form.get();
   forms_.push_back(std::move(form));
 }
 
-TForm* TApplication::FormOf(tk::WindowId id) const {
+TForm* TApplication::FormOf(int id) const {
   for (const auto& f : forms_)
     if (f->Window() == id) return f.get();
   for (const auto& f : boxes_)
@@ -182,7 +200,7 @@ void TApplication::RunModal(TForm* box) {
 }
 
 void TApplication::MessageBox(const std::string& text) {
-  Messages.push_back({Title, text});
+  shownMessages.push_back({Title, text});
   if (echoBoxes_) std::fprintf(stderr, "[%s] %s\n", Title.c_str(), text.c_str());
   auto owned = std::make_unique<TForm>(this);
   TForm* box = owned.get();
@@ -191,7 +209,7 @@ void TApplication::MessageBox(const std::string& text) {
   box->Centred = true;
   box->Owner = ModalForm() ? ModalForm() : MainForm;
 
-  const auto font = tk::Font::Get({box->Font.Name, box->Font.Height, box->Font.Bold});
+  const auto font = tk::FontOf(box->Font);
   const tk::Size screen = Backend().screenSize();
   const int maxText = std::max(200, std::min(560, screen.width * 3 / 4));
   const auto lines = WrapText(*font, text, maxText);
@@ -231,6 +249,16 @@ void TApplication::MessageBox(const std::string& text) {
   boxes_.push_back(std::move(owned));
   RunModal(box);
   FlushAll();
+}
+
+void TApplication::RunGuarded(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    HandleException(e.what());
+  } catch (...) {
+    HandleException("Unknown error");
+  }
 }
 
 void TApplication::HandleException(const char* what) noexcept {

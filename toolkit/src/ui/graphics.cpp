@@ -3,14 +3,17 @@
 
 #include "codec/picture_file.h"
 #include "core/drives.h"
+#include "raster/surface.h"
 #include "text/font.h"
+#include "ui/font_of.h"
+#include "ui/test_hooks.h"
 
 namespace {
 int liveBitmaps = 0;
 int sizeChangesLeft = -1;
-
-std::shared_ptr<tk::Font> FontOf(const TFont& f) { return tk::Font::Get({f.Name, f.Height, f.Bold}); }
 }  // namespace
+
+std::shared_ptr<tk::Font> tk::FontOf(const TFont& font) { return Font::Get({font.Name, font.Height, font.Bold}); }
 
 TPixels::Ref::operator TColor() const { return canvas_->GetPixel(x_, y_); }
 
@@ -45,14 +48,14 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
-  const TRect r = FontOf(Font)->drawText(*target_, {x, y}, text, tk::ToPixel(Font.Color),
+  const TRect r = tk::FontOf(Font)->drawText(*target_, {x, y}, text, tk::ToPixel(Font.Color),
                                          Brush.Style != bsClear, tk::ToPixel(Brush.Color));
   Changed(r);
 }
 
-int TCanvas::TextWidth(const std::string& text) { return FontOf(Font)->textWidth(text); }
+int TCanvas::TextWidth(const std::string& text) { return tk::FontOf(Font)->textWidth(text); }
 
-int TCanvas::TextHeight(const std::string&) { return FontOf(Font)->lineHeight(); }
+int TCanvas::TextHeight(const std::string&) { return tk::FontOf(Font)->lineHeight(); }
 
 void TCanvas::Draw(int x, int y, TBitmap* bitmap) {
   if (!bitmap) return;
@@ -74,13 +77,21 @@ void TCanvas::SetPixel(int x, int y, TColor c) {
   Changed({x, y, x + 1, y + 1});
 }
 
-TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>(&surface_)), Canvas(canvas_.get()) { ++liveBitmaps; }
+TBitmap::TBitmap()
+    : surface_(std::make_unique<tk::Surface>()),
+      canvas_(std::make_unique<TCanvas>(surface_.get())),
+      Canvas(canvas_.get()) {
+  ++liveBitmaps;
+}
 
 TBitmap::~TBitmap() { --liveBitmaps; }
 
-int TBitmap::LiveCount() { return liveBitmaps; }
+int TBitmap::Width() const { return surface_->width(); }
+int TBitmap::Height() const { return surface_->height(); }
 
-void TBitmap::FailSizeChangesAfter(int count) { sizeChangesLeft = count; }
+int tk::testing::LiveBitmaps() { return liveBitmaps; }
+
+void tk::testing::FailBitmapSizeChangesAfter(int count) { sizeChangesLeft = count; }
 
 void TBitmap::CheckResources() {
   if (sizeChangesLeft == 0) throw tk::EOutOfResources("Out of system resources");
@@ -89,19 +100,19 @@ void TBitmap::CheckResources() {
 
 void TBitmap::SetWidth(int width) {
   CheckResources();
-  surface_.resize(width, surface_.height());
+  surface_->resize(width, surface_->height());
 }
 
 void TBitmap::SetHeight(int height) {
   CheckResources();
-  surface_.resize(surface_.width(), height);
+  surface_->resize(surface_->width(), height);
 }
 
 void TBitmap::SetSize(int width, int height) {
   CheckResources();
-  surface_.resize(width, height);
+  surface_->resize(width, height);
 }
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
-  surface_ = tk::LoadBmpFile(tk::ResolveDrivePath(fileName), fileName);
+  *surface_ = tk::LoadBmpFile(tk::ResolveDrivePath(fileName), fileName);
 }

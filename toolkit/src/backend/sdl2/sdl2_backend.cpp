@@ -6,20 +6,13 @@
 
 #include "backend/sdl2/display_scale.h"
 #include "backend/sdl2/window_blit.h"
-#include "core/color.h"
 #include "core/error.h"
 
 namespace tk {
 
-std::unique_ptr<Backend> CreateSdl2Backend() { return std::make_unique<sdl::Sdl2Backend>(); }
-
 namespace sdl {
 
 namespace {
-
-// WindowOptions places the outer frame; SDL places the client area. Classic sizeable frame metrics.
-constexpr int kFrameWidth = 4;
-constexpr int kCaptionHeight = 19;
 
 std::optional<float> DisplayDpi() {
   float diagonal = 0;
@@ -56,13 +49,18 @@ int SDLCALL Sdl2Backend::WatchEvents(void* self, SDL_Event* e) {
 }
 
 WindowId Sdl2Backend::createWindow(const WindowOptions& options) {
-  const int x = options.centred ? SDL_WINDOWPOS_CENTERED : (options.left + kFrameWidth) * scale_;
-  const int y = options.centred ? SDL_WINDOWPOS_CENTERED : (options.top + kFrameWidth + kCaptionHeight) * scale_;
+  // WindowOptions places the outer frame; SDL places the client area.
+  const int x = options.centred ? SDL_WINDOWPOS_CENTERED : (options.left + kFrameSide) * scale_;
+  const int y = options.centred ? SDL_WINDOWPOS_CENTERED : (options.top + kFrameSide + kCaptionHeight) * scale_;
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   WindowPtr handle(SDL_CreateWindow(options.title.c_str(), x, y, std::max(1, options.client.width) * scale_,
                                     std::max(1, options.client.height) * scale_, flags));
   if (!handle) throw Exception("Cannot open a window: " + std::string(SDL_GetError()));
+  // Asked now rather than at the first present, so a window system that gives nothing to draw on
+  // (Wayland with SDL's framebuffer acceleration turned off) fails here with its reason.
+  if (SDL_GetWindowSurface(handle.get()) == nullptr)
+    throw Exception("Cannot draw in a window on " + std::string(SDL_GetCurrentVideoDriver()) + ": " + SDL_GetError());
   SDL_SetWindowMinimumSize(handle.get(), scale_, scale_);
   const auto id = static_cast<WindowId>(SDL_GetWindowID(handle.get()));
   Window w;
@@ -100,6 +98,9 @@ void Sdl2Backend::showWindow(WindowId id) {
     if (Window* o = find(w->options.owner)) SDL_SetWindowModalFor(handle, o->handle.get());
   }
   SDL_ShowWindow(handle);
+  // A Wayland surface takes a picture only once it is shown: the one presented before goes again.
+  if (session_.wayland() && SDL_UpdateWindowSurface(handle) != 0)
+    throw Exception("Cannot draw in the window: " + std::string(SDL_GetError()));
   SDL_RaiseWindow(handle);
   // A window manager focuses new windows itself; without one (Xvfb) nothing would, and keys and
   // SDL_CaptureMouse, which needs a focused window, would not work.
@@ -111,21 +112,20 @@ void Sdl2Backend::present(WindowId id, const Surface& client, const Rect& dirty)
   if (w == nullptr) return;
   SDL_Window* handle = w->handle.get();
   SDL_Surface* target = SDL_GetWindowSurface(handle);
-  // Nothing to draw on (SDL could not build a framebuffer): skip this frame rather than fail the
-  // handler that drew it; the next present or Expose tries again.
-  if (target == nullptr) return;
+  // Skipping the frame would leave the window showing something else with no word why.
+  if (target == nullptr) throw Exception("Cannot draw in the window: " + std::string(SDL_GetError()));
 
   const Size surfaceSize{target->w, target->h};
   if (w->surfaceStale || surfaceSize != w->surfaceSize) {
     w->surfaceStale = false;
     w->surfaceSize = surfaceSize;
     // Until the toolkit catches up with a resize, the part of the window beyond its client surface
-    // shows the form colour rather than whatever the new framebuffer holds.
+    // shows the window's background rather than whatever the new framebuffer holds.
     const SDL_Rect spare[] = {
         {client.width() * scale_, 0, target->w, target->h},
         {0, client.height() * scale_, target->w, target->h},
     };
-    const Pixel p = ToPixel(clBtnFace);
+    const Pixel p = w->options.background;
     const Uint32 face = SDL_MapRGB(target->format, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     for (const SDL_Rect& r : spare)
       if (r.x < target->w && r.y < target->h) SDL_FillRect(target, &r, face);
