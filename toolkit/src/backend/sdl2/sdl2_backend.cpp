@@ -6,6 +6,7 @@
 
 #include "backend/sdl2/display_scale.h"
 #include "backend/sdl2/window_blit.h"
+#include "backend/sdl2/x11_errors.h"
 #include "core/color.h"
 #include "core/error.h"
 
@@ -69,6 +70,8 @@ WindowId Sdl2Backend::createWindow(const WindowOptions& options) {
   w.handle = std::move(handle);
   w.options = options;
   w.logical = options.client;
+  w.xid = XWindowOf(w.handle.get());
+  WatchXWindow(w.xid);
   windows_.insert_or_assign(id, std::move(w));
   return id;
 }
@@ -79,6 +82,7 @@ void Sdl2Backend::destroyWindow(WindowId id) {
   if (captured_ == id) setCapture(id, false);
   const bool modal = it->second.options.modal;
   const WindowId owner = it->second.options.owner;
+  ForgetXWindow(it->second.xid);
   windows_.erase(it);
   // Without a window manager X11 drops the keyboard focus with the window that had it; hand it back
   // to the owner so Enter and Escape keep reaching the program after a box closes.

@@ -45,10 +45,12 @@ class Sdl2Backend final : public Backend {
     // nothing of ours, so the next present must cover all of it.
     bool surfaceStale = true;
     Size surfaceSize;
+    unsigned long xid = 0;  // the X window behind it, 0 on other video drivers
   };
 
   Window* find(WindowId id);
   std::optional<Event> translate(const SDL_Event& e);
+  std::optional<Event> lostWindow();
   std::optional<Event> translateWindowEvent(const SDL_WindowEvent& e);
   unsigned shiftBits(Uint16 mods) const;
   void takeSystemCapture();
