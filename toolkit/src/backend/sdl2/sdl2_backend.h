@@ -46,6 +46,8 @@ class Sdl2Backend final : public Backend {
     bool surfaceStale = true;
     Size surfaceSize;
     unsigned long xid = 0;  // the X window behind it, 0 on other video drivers
+    bool lost = false;        // destroyed by another client
+    bool closeSent = false;   // the CloseRequest standing for that went out
   };
 
   Window* find(WindowId id);

@@ -71,15 +71,30 @@ std::optional<Event> Sdl2Backend::pollEvent() {
 }
 
 // A window another client destroyed closes as if the user had asked: the toolkit hears a
-// CloseRequest, and what it then does with the window no longer reaches the server as an error.
+// CloseRequest, and what it then does with the window no longer reaches the server as an error. A
+// modal box it owns would hold that request back, so the box is asked to close first.
 std::optional<Event> Sdl2Backend::lostWindow() {
-  for (const auto& [id, w] : windows_) {
-    if (TakeXWindowLoss(w.xid)) {
-      Event out;
-      out.type = Event::Type::CloseRequest;
-      out.window = id;
-      return out;
+  for (auto& [id, w] : windows_)
+    if (TakeXWindowLoss(w.xid)) w.lost = true;
+  for (auto& [id, w] : windows_) {
+    if (!w.lost) continue;
+    WindowId target = id;
+    for (bool deeper = true; deeper;) {
+      deeper = false;
+      for (const auto& [boxId, box] : windows_)
+        if (box.options.modal && box.options.owner == target) {
+          target = boxId;
+          deeper = true;
+          break;
+        }
     }
+    Window& t = *find(target);
+    if (t.closeSent) continue;
+    t.closeSent = true;
+    Event out;
+    out.type = Event::Type::CloseRequest;
+    out.window = target;
+    return out;
   }
   return std::nullopt;
 }
