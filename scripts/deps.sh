@@ -6,7 +6,7 @@ pkgs=(
   clang libclang-rt-14-dev
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
-  xvfb xauth xdotool x11-utils imagemagick valgrind file
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick valgrind file
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -24,7 +24,8 @@ start_xvfb() {
   local size="${1:-1024x768}" fifo
   fifo=$(mktemp -u "$E2E_TMP/displayfd.XXXXXX")
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
+  # -noreset: the server keeps what a client set on it (xrdb's resources) after the client leaves.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
   XVFB_PID=$!
   E2E_PIDS+=("$XVFB_PID")
   local num

@@ -7,6 +7,7 @@
 #include "backend/sdl2/display_scale.h"
 #include "backend/sdl2/window_blit.h"
 #include "backend/sdl2/x11_errors.h"
+#include "backend/sdl2/x11_resources.h"
 #include "core/color.h"
 #include "core/error.h"
 
@@ -22,15 +23,17 @@ namespace {
 constexpr int kFrameWidth = 4;
 constexpr int kCaptionHeight = 19;
 
-std::optional<float> DisplayDpi() {
+DesktopDensity AskDesktop() {
+  DesktopDensity desktop;
+  desktop.xftDpi = XftDpi();
   float diagonal = 0;
-  if (SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) != 0 || diagonal <= 0) return std::nullopt;
-  return diagonal;
+  if (SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) == 0 && diagonal > 0) desktop.screenDpi = diagonal;
+  return desktop;
 }
 
 }  // namespace
 
-Sdl2Backend::Sdl2Backend() : scale_(ChooseScale(std::getenv("TK_SCALE"), DisplayDpi())) {
+Sdl2Backend::Sdl2Backend() : scale_(ChooseScale(std::getenv("TK_SCALE"), AskDesktop())) {
   SDL_CaptureMouse(SDL_FALSE);
   SDL_AddEventWatch(&Sdl2Backend::WatchEvents, this);
 }
@@ -57,12 +60,20 @@ int SDLCALL Sdl2Backend::WatchEvents(void* self, SDL_Event* e) {
 }
 
 WindowId Sdl2Backend::createWindow(const WindowOptions& options) {
-  const int x = options.centred ? SDL_WINDOWPOS_CENTERED : (options.left + kFrameWidth) * scale_;
-  const int y = options.centred ? SDL_WINDOWPOS_CENTERED : (options.top + kFrameWidth + kCaptionHeight) * scale_;
+  const Size size{std::max(1, options.client.width) * scale_, std::max(1, options.client.height) * scale_};
+  Point at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+  if (!options.centred) {
+    at = {(options.left + kFrameWidth) * scale_, (options.top + kFrameWidth + kCaptionHeight) * scale_};
+    // The layout's place is scaled with the rest; on a screen too small for that the window moves,
+    // while its logical geometry stays as laid out.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 || SDL_GetDisplayBounds(0, &usable) == 0)
+      at = FitOnScreen(at, size, MakeRect(usable.x, usable.y, usable.w, usable.h),
+                       {kFrameWidth, kCaptionHeight});
+  }
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  WindowPtr handle(SDL_CreateWindow(options.title.c_str(), x, y, std::max(1, options.client.width) * scale_,
-                                    std::max(1, options.client.height) * scale_, flags));
+  WindowPtr handle(SDL_CreateWindow(options.title.c_str(), at.x, at.y, size.width, size.height, flags));
   if (!handle) throw Exception("Cannot open a window: " + std::string(SDL_GetError()));
   SDL_SetWindowMinimumSize(handle.get(), scale_, scale_);
   const auto id = static_cast<WindowId>(SDL_GetWindowID(handle.get()));

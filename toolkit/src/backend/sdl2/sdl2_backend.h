@@ -45,9 +45,9 @@ class Sdl2Backend final : public Backend {
     // nothing of ours, so the next present must cover all of it.
     bool surfaceStale = true;
     Size surfaceSize;
-    unsigned long xid = 0;  // the X window behind it, 0 on other video drivers
-    bool lost = false;        // destroyed by another client
-    bool closeSent = false;   // the CloseRequest standing for that went out
+    unsigned long xid = 0;   // the X window behind it, 0 on other video drivers
+    bool lost = false;       // destroyed by another client
+    bool closeSent = false;  // the CloseRequest standing for that went out
   };
 
   Window* find(WindowId id);

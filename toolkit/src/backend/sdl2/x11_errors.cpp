@@ -42,7 +42,8 @@ WatchedWindow* FindWatched(unsigned long xid) {
 // An unused slot, or else one of a window we closed long ago (dozens of windows later).
 WatchedWindow* FindFree() {
   if (WatchedWindow* w = FindWatched(0)) return w;
-  const auto it = std::find_if(watched.begin(), watched.end(), [](const WatchedWindow& w) { return !w.ours; });
+  const auto it =
+      std::find_if(watched.begin(), watched.end(), [](const WatchedWindow& w) { return !w.ours; });
   return it == watched.end() ? nullptr : &*it;
 }
 
@@ -111,8 +112,8 @@ int FilterErrors(Display* display, XErrorEvent* error) {
     std::fprintf(stderr, "%s: the X display \"%s\" went away (the X server ended or closed the connection)\n",
                  program_invocation_short_name, name);
   } else {
-    std::fprintf(stderr, "%s: lost the connection to the X display \"%s\": %s\n", program_invocation_short_name,
-                 name, std::strerror(cause));
+    std::fprintf(stderr, "%s: lost the connection to the X display \"%s\": %s\n",
+                 program_invocation_short_name, name, std::strerror(cause));
   }
   // Not exit(): its exit-time destructors would close windows over the dead connection.
   _exit(1);

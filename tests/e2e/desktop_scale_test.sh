@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Each program's scale under Xvfb: Xft.dpi from the X resource database (as xrdb and desktops set it)
+# doubles the window without TK_SCALE, TK_SCALE overrides it, and a window scaled past what its layout's
+# place allows still lies wholly on the screen. Usage: desktop_scale_test.sh <builddir>
+source "$(dirname "$0")/lib.sh" "$@"
+
+for p in tileslide picjigsaw bmpshow; do
+  [ -x "$E2E_BIN/$p" ] || fail "no $E2E_BIN/$p: build the $p target first"
+done
+command -v xrdb >/dev/null || fail "xrdb is not installed (x11-xserver-utils)"
+command -v xwininfo >/dev/null || fail "xwininfo is not installed (x11-utils)"
+
+SCREEN_W=2560 SCREEN_H=1600
+start_xvfb ${SCREEN_W}x${SCREEN_H}
+
+# Client sizes at scale 1.
+declare -A WIDTH=([tileslide]=270 [picjigsaw]=600 [bmpshow]=688)
+declare -A HEIGHT=([tileslide]=261 [picjigsaw]=367 [bmpshow]=453)
+
+# Xft.dpi ("-" for none) | TK_SCALE ("-" for unset) | scale expected
+cases=(
+  "192|-|2"
+  "288|-|3"
+  "192|1|1"
+  "-|3|3"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r dpi scale want <<<"$row"
+  xrdb -remove
+  [ "$dpi" = - ] || echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
+  for prog in tileslide picjigsaw bmpshow; do
+    echo "== $prog, Xft.dpi $dpi, TK_SCALE $scale"
+    if [ "$scale" = - ]; then
+      start_app env -u TK_SCALE "$E2E_BIN/$prog"
+    else
+      start_app env TK_SCALE="$scale" "$E2E_BIN/$prog"
+    fi
+    WIN=$(wait_window Form1 30)
+    info=$(xwininfo -id "$WIN")
+    x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+    w=$(awk '/Width:/ {print $NF}' <<<"$info")
+    h=$(awk '/Height:/ {print $NF}' <<<"$info")
+    [ "$w" = $((WIDTH[$prog] * want)) ] && [ "$h" = $((HEIGHT[$prog] * want)) ] ||
+      fail "$prog: window ${w}x${h}, expected ${want}x of ${WIDTH[$prog]}x${HEIGHT[$prog]}"
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le $SCREEN_W ] && [ $((y + h)) -le $SCREEN_H ] ||
+      fail "$prog: window at ($x, $y) size ${w}x${h} leaves the ${SCREEN_W}x${SCREEN_H} screen"
+    close_window "$WIN"
+    wait_exit 10 >/dev/null
+    [ "$APP_RC" = 0 ] || fail "$prog ended with status $APP_RC: $(cat "$E2E_TMP/app.log")"
+  done
+done
+echo "PASS"
