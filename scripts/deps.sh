@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(
   build-essential dpkg-dev python3 cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
-  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev zlib1g-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick valgrind file
 )

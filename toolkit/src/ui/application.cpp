@@ -11,6 +11,7 @@
 #include <tk/application.h>
 
 #include "text/font.h"
+#include "ui/command_line.h"
 
 std::string TitleFromProgramName(std::string name) {
   if (const auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
@@ -62,6 +63,8 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
   if (backend_) return;
+  // --help and --version answer before any window opens.
+  tk::HandleCommandLine(Title);
   const char* name = std::getenv("TK_BACKEND");
   try {
     backend_ = tk::CreateBackend(name && *name ? name : "sdl2");

@@ -10,6 +10,7 @@
 #include "backend/sdl2/x11_resources.h"
 #include "core/color.h"
 #include "core/error.h"
+#include "core/program_identity.h"
 
 namespace tk {
 
@@ -29,6 +30,17 @@ DesktopDensity AskDesktop() {
   float diagonal = 0;
   if (SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) == 0 && diagonal > 0) desktop.screenDpi = diagonal;
   return desktop;
+}
+
+// The program's icon on the window (_NET_WM_ICON on X11), for task bars and switchers.
+void SetProgramIcon(SDL_Window* window) {
+  const ProgramIcon& icon = RegisteredProgramIdentity().icon;
+  if (icon.argb == nullptr) return;
+  // SDL copies the pixels as it sets the icon; the surface only lends them.
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.argb), icon.width,
+                                                        icon.height, 32, icon.width * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888));
+  if (surface) SDL_SetWindowIcon(window, surface.get());
 }
 
 }  // namespace
@@ -76,6 +88,7 @@ WindowId Sdl2Backend::createWindow(const WindowOptions& options) {
   WindowPtr handle(SDL_CreateWindow(options.title.c_str(), at.x, at.y, size.width, size.height, flags));
   if (!handle) throw Exception("Cannot open a window: " + std::string(SDL_GetError()));
   SDL_SetWindowMinimumSize(handle.get(), scale_, scale_);
+  SetProgramIcon(handle.get());
   const auto id = static_cast<WindowId>(SDL_GetWindowID(handle.get()));
   Window w;
   w.handle = std::move(handle);

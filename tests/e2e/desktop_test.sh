@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Each program's scale under Xvfb: Xft.dpi from the X resource database (as xrdb and desktops set it)
-# doubles the window without TK_SCALE, TK_SCALE overrides it, and a window scaled past what its layout's
-# place allows still lies wholly on the screen. Usage: desktop_scale_test.sh <builddir>
+# Each program as a desktop sees it under Xvfb: Xft.dpi from the X resource database (as xrdb and
+# desktops set it) doubles the window without TK_SCALE, TK_SCALE overrides it, a window scaled past what
+# its layout's place allows still lies wholly on the screen, and the window carries the program's icon
+# as the icon generator drew it. Usage: desktop_test.sh <builddir>
 source "$(dirname "$0")/lib.sh" "$@"
 
 for p in tileslide picjigsaw bmpshow; do
@@ -9,6 +10,26 @@ for p in tileslide picjigsaw bmpshow; do
 done
 command -v xrdb >/dev/null || fail "xrdb is not installed (x11-xserver-utils)"
 command -v xwininfo >/dev/null || fail "xwininfo is not installed (x11-utils)"
+
+ICONS="${E2E_BUILD:-${1:-build}}/program_icons"
+[ -d "$ICONS" ] || fail "no $ICONS: the programs' build draws their icons there"
+
+# The window's _NET_WM_ICON as "width height argb..." in decimal, one number a line.
+window_icon() {
+  xprop -id "$1" -notype -f _NET_WM_ICON 32c '=$0+' _NET_WM_ICON | sed 's/^[^=]*=//' | tr ',' '\n' | tr -d ' '
+  echo
+}
+# The same for the generator's 64 x 64 PNG of program $1.
+drawn_icon() {
+  local png
+  for png in $(find "$ICONS" -name "$1*.png"); do
+    [ "$(identify -format %wx%h "$png")" = 64x64 ] || continue
+    echo 64
+    echo 64
+    convert "$png" -depth 8 rgba:- | od -An -v -tu1 -w4 | awk '{ printf "%.0f\n", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }'
+    return
+  done
+}
 
 SCREEN_W=2560 SCREEN_H=1600
 start_xvfb ${SCREEN_W}x${SCREEN_H}
@@ -45,6 +66,13 @@ for row in "${cases[@]}"; do
       fail "$prog: window ${w}x${h}, expected ${want}x of ${WIDTH[$prog]}x${HEIGHT[$prog]}"
     [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le $SCREEN_W ] && [ $((y + h)) -le $SCREEN_H ] ||
       fail "$prog: window at ($x, $y) size ${w}x${h} leaves the ${SCREEN_W}x${SCREEN_H} screen"
+    if [ "$row" = "${cases[0]}" ]; then
+      drawn_icon "$prog" >"$E2E_TMP/drawn"
+      window_icon "$WIN" >"$E2E_TMP/shown"
+      [ -s "$E2E_TMP/drawn" ] || fail "no 64 x 64 icon of $prog in $ICONS"
+      cmp -s "$E2E_TMP/drawn" "$E2E_TMP/shown" ||
+        fail "$prog: the window's icon is not the drawn one: $(head -c 200 "$E2E_TMP/shown")"
+    fi
     close_window "$WIN"
     wait_exit 10 >/dev/null
     [ "$APP_RC" = 0 ] || fail "$prog ended with status $APP_RC: $(cat "$E2E_TMP/app.log")"
