@@ -17,6 +17,7 @@
 
 #include "bmpshow_window.h"
 #include "backend/headless/headless.h"
+#include "ui/test_hooks.h"
 #include "codec/bmp.h"
 #include "codec/picture_file.h"
 #include "median_reporter.h"
@@ -80,12 +81,12 @@ class Program {
   Program() {
     auto b = std::make_unique<tk::HeadlessBackend>();
     backend_ = b.get();
-    Application->Reset(std::move(b));
+    tk::testing::ResetApplication(std::move(b));
     Application->CreateForm(Form1);
     Form1->Show();
     Application->ProcessMessages();
   }
-  ~Program() { Application->Reset(nullptr); }
+  ~Program() { tk::testing::ResetApplication(nullptr); }
 
   void Press() {
     backend_->key(Form1->Window(), tk::Key::Enter);
@@ -102,7 +103,7 @@ void BM_Press(benchmark::State& state) {
   program.Press();
   // Once, outside the timing: the press drew the picture's corner at (1, 1) and showed no box.
   const tk::Surface corner = tk::LoadBmpFile(TheDrive().File(), "c:\\bitmap3.bmp");
-  if (!Application->Messages.empty() || loadedPicture == nullptr || loadedPicture->Width() != kWidth ||
+  if (!tk::testing::ShownMessages().empty() || loadedPicture == nullptr || loadedPicture->Width() != kWidth ||
       Form1->Image1->Canvas->Pixels[1][1] != tk::ToColor(corner.row(0)[0])) {
     state.SkipWithError("the press did not draw the picture");
     return;

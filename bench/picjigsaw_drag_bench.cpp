@@ -13,6 +13,7 @@
 
 #include "picjigsaw_window.h"
 #include "backend/headless/headless.h"
+#include "ui/test_hooks.h"
 #include "median_reporter.h"
 #include "memcpy_floor.h"
 
@@ -30,7 +31,7 @@ class Program {
   Program() {
     auto b = std::make_unique<tk::HeadlessBackend>();
     backend_ = b.get();
-    Application->Reset(std::move(b));
+    tk::testing::ResetApplication(std::move(b));
     RandSeed = 0;
     Application->CreateForm(Form1);
     Form1->Show();
@@ -48,7 +49,7 @@ class Program {
       backend_->requestClose(Form1->Window());
       Application->ProcessMessages();
     }
-    Application->Reset(nullptr);
+    tk::testing::ResetApplication(nullptr);
   }
 
   bool Ready() const { return dragging && selected == 1; }

@@ -13,6 +13,7 @@
 
 #include "tileslide_window.h"
 #include "backend/headless/headless.h"
+#include "ui/test_hooks.h"
 #include "core/random.h"
 #include "median_reporter.h"
 #include "memcpy_floor.h"
@@ -32,7 +33,7 @@ class Program {
   Program() {
     auto b = std::make_unique<tk::HeadlessBackend>();
     backend_ = b.get();
-    Application->Reset(std::move(b));
+    tk::testing::ResetApplication(std::move(b));
     tk::SetClock([] { return tk::TimeOfDay{12, 0, 0, 0}; });
     Application->CreateForm(Form1);
     Form1->Show();
@@ -55,7 +56,7 @@ class Program {
   ~Program() {
     TCloseAction action = caHide;
     Form1->FormClose(Form1, action);
-    Application->Reset(nullptr);
+    tk::testing::ResetApplication(nullptr);
     tk::SetClock({});
   }
 

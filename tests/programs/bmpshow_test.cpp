@@ -293,7 +293,7 @@ TEST(BmpShowFailures, ErrorBoxNamesFileAndCauseAndTheWindowGoesOn) {
 }
 
 TEST(BmpShowMemory, StaysFlatOverAThousandPressesOfALargePicture) {
-  const int before = TBitmap::LiveCount();
+  const int before = tk::testing::LiveBitmaps();
   {
     Window w;
     const tk::Surface picture = Pattern(800, 600, 0x40);
@@ -303,7 +303,7 @@ TEST(BmpShowMemory, StaysFlatOverAThousandPressesOfALargePicture) {
     const std::size_t heap = HeapInUse();
     for (int i = 10; i < 1000; ++i) w.Press();
     EXPECT_TRUE(w.app.Messages().empty());
-    EXPECT_EQ(TBitmap::LiveCount(), before + 2) << "the image's own surface and the newest picture only";
+    EXPECT_EQ(tk::testing::LiveBitmaps(), before + 2) << "the image's own surface and the newest picture only";
     const std::size_t growth = HeapInUse() > heap ? HeapInUse() - heap : 0;
     EXPECT_LT(growth, picture.pixelCount() * sizeof(tk::Pixel)) << "not even one picture's worth may pile up";
 
@@ -311,7 +311,7 @@ TEST(BmpShowMemory, StaysFlatOverAThousandPressesOfALargePicture) {
     w.app.Process();
     EXPECT_TRUE(Application->Terminated());
   }
-  EXPECT_EQ(TBitmap::LiveCount(), before) << "the last picture goes with the window";
+  EXPECT_EQ(tk::testing::LiveBitmaps(), before) << "the last picture goes with the window";
 }
 
 }  // namespace

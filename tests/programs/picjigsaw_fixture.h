@@ -49,14 +49,14 @@ class PicjigsawTest : public ::testing::Test {
     dragging = false;
     solved = false;
     RandSeed = 0;
-    TBitmap::FailSizeChangesAfter(-1);
+    tk::testing::FailBitmapSizeChangesAfter(-1);
     root_ = tk_test::TempDir();
     setenv("DRIVE_ROOT", root_.c_str(), 1);
-    liveBefore_ = TBitmap::LiveCount();
+    liveBefore_ = tk::testing::LiveBitmaps();
   }
 
   void TearDown() override {
-    TBitmap::FailSizeChangesAfter(-1);
+    tk::testing::FailBitmapSizeChangesAfter(-1);
     if (Form1 && !Form1->Closed()) Close();
     unsetenv("DRIVE_ROOT");
   }

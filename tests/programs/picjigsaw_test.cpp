@@ -378,7 +378,7 @@ TEST_P(PicjigsawLoadFailureTest, WindowOpensWithNoPiecesAndNothingActs) {
 
   Close();
   EXPECT_EQ(sourcePicture, nullptr);
-  EXPECT_EQ(TBitmap::LiveCount(), liveBefore_);
+  EXPECT_EQ(tk::testing::LiveBitmaps(), liveBefore_);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -395,9 +395,9 @@ class PicjigsawResourcesTest : public PicjigsawTest, public ::testing::WithParam
 
 TEST_P(PicjigsawResourcesTest, RunningOutWhileMakingTheWindowIsSurvived) {
   WritePicture(DistinctPicture(kAreaWidth, kAreaHeight));
-  TBitmap::FailSizeChangesAfter(GetParam());
+  tk::testing::FailBitmapSizeChangesAfter(GetParam());
   app.Create(Form1);
-  TBitmap::FailSizeChangesAfter(-1);  // and they come back
+  tk::testing::FailBitmapSizeChangesAfter(-1);  // and they come back
   ASSERT_EQ(app.Messages().size(), 1u);
   EXPECT_NE(app.Messages()[0].Text.find("Out of system resources"), std::string::npos);
   for (const TPoint p : {TPoint{40, 20}, TPoint{200, 100}, TPoint{400, 200}}) {
@@ -408,7 +408,7 @@ TEST_P(PicjigsawResourcesTest, RunningOutWhileMakingTheWindowIsSurvived) {
   EXPECT_EQ(Congratulations(), 0);
   const int imageCanvas = Image()->HasCanvas() ? 1 : 0;
   Close();
-  EXPECT_EQ(TBitmap::LiveCount(), liveBefore_ + imageCanvas);
+  EXPECT_EQ(tk::testing::LiveBitmaps(), liveBefore_ + imageCanvas);
   for (int i = 1; i <= 25; ++i) EXPECT_EQ(pieces[i], nullptr);
 }
 
@@ -458,10 +458,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PicjigsawPictureSizeTest,
 TEST_F(PicjigsawTest, CloseReleasesEveryBitmapAndPiece) {
   Start();
   DragPiece(3, 10, 10);                                           // the buffer has been used as well
-  EXPECT_EQ(TBitmap::LiveCount(), liveBefore_ + 1 + 1 + 25 + 1);  // picture, buffer, pieces, the image's own
+  EXPECT_EQ(tk::testing::LiveBitmaps(), liveBefore_ + 1 + 1 + 25 + 1);  // picture, buffer, pieces, the image's own
   Close();
   EXPECT_TRUE(Form1->Closed());
-  EXPECT_EQ(TBitmap::LiveCount(), liveBefore_ + 1);  // the image's canvas goes with the form
+  EXPECT_EQ(tk::testing::LiveBitmaps(), liveBefore_ + 1);  // the image's canvas goes with the form
   EXPECT_EQ(sourcePicture, nullptr);
   EXPECT_EQ(buffer, nullptr);
   for (int i = 1; i <= 25; ++i) EXPECT_EQ(pieces[i], nullptr);

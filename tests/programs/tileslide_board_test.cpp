@@ -168,18 +168,18 @@ TEST_F(BoardTest, TwoDigitNumbersStartWhereOneDigitNumbersDo) {
 }
 
 TEST_F(BoardTest, ClosingTheWindowReleasesEveryTileAndEndsTheProgram) {
-  const int before = TBitmap::LiveCount();
+  const int before = tk::testing::LiveBitmaps();
   Deal();
-  EXPECT_EQ(TBitmap::LiveCount(), before + 16 + 1) << "sixteen tiles and Image1's own picture";
+  EXPECT_EQ(tk::testing::LiveBitmaps(), before + 16 + 1) << "sixteen tiles and Image1's own picture";
   app->backend().requestClose(Form1->Window());
   app->Process();
   EXPECT_TRUE(Form1->Closed());
   EXPECT_TRUE(Application->Terminated());
   for (int c = 1; c <= 4; c++)
     for (int r = 1; r <= 4; r++) EXPECT_EQ(board[c][r], nullptr);
-  EXPECT_EQ(TBitmap::LiveCount(), before + 1) << "only Image1's picture, which the form owns";
+  EXPECT_EQ(tk::testing::LiveBitmaps(), before + 1) << "only Image1's picture, which the form owns";
   Fresh();
-  EXPECT_EQ(TBitmap::LiveCount(), before);
+  EXPECT_EQ(tk::testing::LiveBitmaps(), before);
 }
 
 // Runs the deal with drawing resources running out after k more size changes, for every k that
@@ -187,15 +187,15 @@ TEST_F(BoardTest, ClosingTheWindowReleasesEveryTileAndEndsTheProgram) {
 // then empty places. Pointing at any place the deal did not finish, from every whole neighbour,
 // moves and draws nothing; no release congratulates; closing releases all that was made.
 TEST_F(BoardTest, ADealCutShortByAPlatformErrorLeavesTheRestAlone) {
-  const int before = TBitmap::LiveCount();
+  const int before = tk::testing::LiveBitmaps();
   const std::vector<int> expectedNumbers = DealFromSeed(45296789);
   int cutShort = 0;
   for (int k = 0; k < 100; k++) {
     SCOPED_TRACE(testing::Message() << "size changes allowed: " << k);
     Fresh();
-    TBitmap::FailSizeChangesAfter(k);
+    tk::testing::FailBitmapSizeChangesAfter(k);
     Deal({12, 34, 56, 789});
-    TBitmap::FailSizeChangesAfter(-1);
+    tk::testing::FailBitmapSizeChangesAfter(-1);
     if (app->Messages().empty()) break;  // the deal got through
     ++cutShort;
     ASSERT_EQ(app->Messages().size(), 1u);
@@ -253,7 +253,7 @@ TEST_F(BoardTest, ADealCutShortByAPlatformErrorLeavesTheRestAlone) {
     for (int c = 1; c <= 4; c++)
       for (int r = 1; r <= 4; r++) ASSERT_EQ(board[c][r], nullptr);
     Fresh();
-    EXPECT_EQ(TBitmap::LiveCount(), before) << "every bitmap made was released";
+    EXPECT_EQ(tk::testing::LiveBitmaps(), before) << "every bitmap made was released";
   }
   EXPECT_GE(cutShort, 32) << "two size changes per tile: every tile's deal was cut short once";
 }
@@ -268,9 +268,9 @@ TEST_F(BoardTest, OrderCheckNeverCountsAnUnfinishedPlace) {
     bool found = false;
     for (int k = 0; k < 100 && !found; k++) {
       Fresh();
-      TBitmap::FailSizeChangesAfter(k);
+      tk::testing::FailBitmapSizeChangesAfter(k);
       Deal(at);
-      TBitmap::FailSizeChangesAfter(-1);
+      tk::testing::FailBitmapSizeChangesAfter(-1);
       found = board[4][4] != nullptr && !Whole(4, 4);
     }
     ASSERT_TRUE(found);

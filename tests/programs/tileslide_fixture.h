@@ -52,14 +52,14 @@ class TileslideTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetUnitState();
-    TBitmap::FailSizeChangesAfter(-1);
+    tk::testing::FailBitmapSizeChangesAfter(-1);
     tk::SetClock([this] { return clock; });
   }
 
   void TearDown() override {
     ReleaseTiles();
     app.reset();
-    TBitmap::FailSizeChangesAfter(-1);
+    tk::testing::FailBitmapSizeChangesAfter(-1);
     tk::SetClock({});
   }
 

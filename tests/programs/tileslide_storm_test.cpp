@@ -146,9 +146,9 @@ TEST_F(StormTest, AfterADealCutShortTheUnfinishedPlacesStayPut) {
   for (const int allowed : {12, 24}) {
     SCOPED_TRACE(allowed);
     Fresh();
-    TBitmap::FailSizeChangesAfter(allowed);
+    tk::testing::FailBitmapSizeChangesAfter(allowed);
     Deal({3, 14, 15, 926});
-    TBitmap::FailSizeChangesAfter(-1);
+    tk::testing::FailBitmapSizeChangesAfter(-1);
     ASSERT_EQ(app->Messages().size(), 1u) << "the deal was meant to fail";
     ASSERT_FALSE(Whole(4, 4));
     const Counts counts = Storm(20000, 7 + allowed);

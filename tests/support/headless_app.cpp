@@ -10,10 +10,10 @@ namespace tk_test {
 HeadlessApp::HeadlessApp() {
   auto b = std::make_unique<tk::HeadlessBackend>();
   backend_ = b.get();
-  Application->Reset(std::move(b));
+  tk::testing::ResetApplication(std::move(b));
 }
 
-HeadlessApp::~HeadlessApp() { Application->Reset(nullptr); }
+HeadlessApp::~HeadlessApp() { tk::testing::ResetApplication(nullptr); }
 
 tk::Point HeadlessApp::ToWindow(const TControl* c, int x, int y) const {
   const tk::Point s = c->Form()->ScrollPos();

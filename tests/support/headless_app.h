@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/headless/headless.h"
+#include "ui/test_hooks.h"
 
 namespace tk_test {
 
@@ -50,7 +51,7 @@ class HeadlessApp {
   tk::Surface ShownControl(const TControl* c) const;
 
   // Message boxes shown so far (caption and text).
-  const std::vector<TShownMessage>& Messages() const { return Application->Messages; }
+  const std::vector<TShownMessage>& Messages() const { return tk::testing::ShownMessages(); }
 
  private:
   tk::Point ToWindow(const TControl* c, int x, int y) const;

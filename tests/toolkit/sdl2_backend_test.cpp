@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/backend.h"
+#include "ui/window_system.h"
 #include "backend/sdl2/display_scale.h"
 #include "backend/sdl2/sdl_handles.h"
 #include "backend/sdl2/window_blit.h"
@@ -30,8 +30,12 @@ std::unique_ptr<tk::Backend> OpenDummy(int scale = 1) {
   return tk::CreateBackend("sdl2");
 }
 
+// The grey a form paints its window with.
+constexpr tk::Pixel kBackground = 0x00D4D0C8;
+
 tk::WindowOptions Options(int width, int height) {
   tk::WindowOptions options;
+  options.background = kBackground;
   options.title = "test";
   options.left = 100;
   options.top = 50;
@@ -353,7 +357,7 @@ TEST(Sdl2Backend, PresentAfterAResizeRedrawsTheWholeNewSurface) {
   ASSERT_EQ(s->w, 60);
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x) ASSERT_EQ(Shown(s, x, y), *client.pixel(x, y)) << x << "," << y;
-  const tk::Pixel face = tk::ToPixel(tk::clBtnFace);
+  const tk::Pixel face = kBackground;
   EXPECT_EQ(Shown(s, 59, 0), face);
   EXPECT_EQ(Shown(s, 0, 49), face);
   EXPECT_EQ(Shown(s, 59, 49), face);

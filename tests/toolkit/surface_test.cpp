@@ -235,7 +235,7 @@ TEST(Surface, AbsurdSizesThrowOutOfResources) {
 TEST(Color, ConvertsBetweenColourWordsAndPixels) {
   const std::pair<TColor, Pixel> cases[] = {
       {clBlack, 0x000000},  {clWhite, 0xFFFFFF},   {0x0000FF, 0xFF0000}, {0x00FF00, 0x00FF00},
-      {0xFF0000, 0x0000FF}, {clBtnFace, 0xD4D0C8}, {clAqua, 0x00FFFF},   {0x123456, 0x563412},
+      {0xFF0000, 0x0000FF}, {0xC8D0D4, 0xD4D0C8}, {clAqua, 0x00FFFF},   {0x123456, 0x563412},
   };
   for (const auto& [color, pixel] : cases) {
     EXPECT_EQ(ToPixel(color), pixel) << std::hex << color;

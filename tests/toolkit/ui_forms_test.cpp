@@ -417,9 +417,9 @@ TEST_F(FormsTest, APressOnAScrollBarKeepsTheMouseUntilItsRelease) {
 }
 
 TEST_F(FormsTest, AnImageWhoseCanvasCannotBeMadeStillShowsTheWindowColour) {
-  TBitmap::FailSizeChangesAfter(0);
+  tk::testing::FailBitmapSizeChangesAfter(0);
   EXPECT_THROW(form->Image1->Canvas->Pixels[0][0], tk::EOutOfResources);
-  TBitmap::FailSizeChangesAfter(-1);
+  tk::testing::FailBitmapSizeChangesAfter(-1);
   EXPECT_FALSE(form->Image1->HasCanvas());
   form->InvalidateAll();
   app.Process();

@@ -21,5 +21,8 @@ function(tk_add_program_identity prog)
     DEPENDS embed_program_identity ${TK_IDENTITY_ICONS}/drawn.stamp ${desktop}
     COMMENT "Embedding ${prog}'s icon and summary")
   target_sources(${prog} PRIVATE ${out})
+  # Only the generated unit reaches into the toolkit's own headers; the program's sources still see
+  # include/ alone.
+  set_source_files_properties(${out} PROPERTIES INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/toolkit/src)
   target_link_libraries(${prog} PRIVATE toolkit)
 endfunction()

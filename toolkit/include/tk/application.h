@@ -6,10 +6,12 @@
 
 #include "form.h"
 
-struct TShownMessage {
-  std::string Caption;
-  std::string Text;
-};
+namespace tk {
+class Backend;
+namespace testing {
+struct ApplicationAccess;
+}
+}  // namespace tk
 
 class TApplication : public TObject {
  public:
@@ -59,17 +61,12 @@ class TApplication : public TObject {
 
   tk::Backend& Backend();
   TForm* ModalForm() const { return modal_.empty() ? nullptr : modal_.back(); }
-  TForm* FormOf(tk::WindowId id) const;
-
-  // Every box shown so far, oldest first (what tests read).
-  std::vector<TShownMessage> Messages;
-
-  // --- for tests: a fresh application on the given back end, with no forms ---
-  void Reset(std::unique_ptr<tk::Backend> backend);
+  TForm* FormOf(int window) const;
 
   void FormClosed(TForm* form);
 
  private:
+  friend struct tk::testing::ApplicationAccess;
   void AdoptForm(std::unique_ptr<TForm> form);
   void Dispatch(const tk::Event& e);
   void FlushAll();

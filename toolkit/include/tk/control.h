@@ -5,7 +5,11 @@
 
 #include "drawing.h"
 #include "errors.h"
-#include "backend/backend.h"
+
+namespace tk {
+class Surface;
+enum class Key;
+}  // namespace tk
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 

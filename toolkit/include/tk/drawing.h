@@ -4,17 +4,21 @@
 #include <memory>
 #include <string>
 
-#include "runtime.h"
-#include "geometry.h"
 #include "core/color.h"
-#include "raster/surface.h"
+#include "geometry.h"
+#include "runtime.h"
+
+namespace tk {
+class Surface;
+}
 
 using TColor = tk::TColor;
 using tk::clAqua;
 using tk::clBlack;
-using tk::clBtnFace;
 using tk::clWhite;
-using tk::clWindowText;
+// The classic grey 3-D face, RGB(212, 208, 200): forms, buttons and boxes are painted with it.
+constexpr TColor clBtnFace = 0xC8D0D4;
+constexpr TColor clWindowText = 0x000000;
 
 enum TBrushStyle { bsSolid, bsClear };
 enum TPenStyle { psSolid, psClear };
@@ -116,15 +120,15 @@ class TCanvas : public TObject {
 // A picture in memory with a drawing surface. A new bitmap is empty (0 x 0); pixels that a size
 // change adds are white.
 class TBitmap : public TObject {
-  tk::Surface surface_;
+  std::unique_ptr<tk::Surface> surface_;
   std::unique_ptr<TCanvas> canvas_;
 
  public:
   TBitmap();
   ~TBitmap() override;
 
-  int Width() const { return surface_.width(); }
-  int Height() const { return surface_.height(); }
+  int Width() const;
+  int Height() const;
   void SetWidth(int width);
   void SetHeight(int height);
   void SetSize(int width, int height);
@@ -136,14 +140,8 @@ class TBitmap : public TObject {
 
   TCanvas* const Canvas;
 
-  tk::Surface& surface() { return surface_; }
-  const tk::Surface& surface() const { return surface_; }
-
-  // Bitmaps alive now: lets tests see that everything made was released.
-  static int LiveCount();
-  // Makes size changes fail with EOutOfResources once `count` more have succeeded, as drawing
-  // resources running out would (tests of failure paths); a negative count turns this off.
-  static void FailSizeChangesAfter(int count);
+  tk::Surface& surface() { return *surface_; }
+  const tk::Surface& surface() const { return *surface_; }
 
  private:
   void CheckResources();

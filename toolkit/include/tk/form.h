@@ -5,10 +5,13 @@
 #include <variant>
 #include <vector>
 
+#include "button.h"
 #include "control.h"
 #include "image.h"
-#include "button.h"
-#include "backend/backend.h"
+
+namespace tk {
+struct Event;
+}
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
@@ -67,10 +70,6 @@ class TApplication;
 
 class TForm : public TObject {
  public:
-  // The classic sizeable frame: 4 pixels each side and a 19-pixel caption.
-  static constexpr int kFrameSide = 4;
-  static constexpr int kCaptionHeight = 19;
-  static constexpr int kScrollBarSize = 16;
 
   explicit TForm(TApplication* owner);
   ~TForm() override;
@@ -85,9 +84,9 @@ class TForm : public TObject {
   TNotifyEvent OnCreate;
   TCloseEvent OnClose;
 
-  // Outer size, and the client area inside the frame.
-  int Width() const { return clientSize_.width + 2 * kFrameSide; }
-  int Height() const { return clientSize_.height + 2 * kFrameSide + kCaptionHeight; }
+  // Outer size (the client area and the window frame around it), and the client area.
+  int Width() const;
+  int Height() const;
   int ClientWidth() const { return clientSize_.width; }
   int ClientHeight() const { return clientSize_.height; }
   void SetBounds(int left, int top, int width, int height);
@@ -131,8 +130,8 @@ class TForm : public TObject {
   // Ends every press in progress: the capture, a pressed button, a held key (a modal box opened,
   // or the window lost the focus).
   void CancelMode();
-  tk::WindowId Window() const { return window_; }
-  const tk::Surface& ClientSurface() const { return client_; }
+  // The window system's id of the form's window (a tk::WindowId); 0 while it has none.
+  int Window() const { return window_; }
   // Where the form's window goes when shown: placed at Left/Top, or centred on the screen.
   bool Centred = false;
   bool ModalBox = false;
@@ -157,9 +156,9 @@ class TForm : public TObject {
 
   std::vector<std::unique_ptr<TControl>> controls_;
   tk::Size clientSize_;
-  tk::Surface client_;
+  std::unique_ptr<tk::Surface> client_;
   TRect dirty_;
-  tk::WindowId window_ = 0;
+  int window_ = 0;
   bool visible_ = false;
   bool closed_ = false;
   TControl* focus_ = nullptr;

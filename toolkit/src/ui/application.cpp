@@ -12,6 +12,8 @@
 
 #include "text/font.h"
 #include "ui/command_line.h"
+#include "ui/test_hooks.h"
+#include "ui/window_system.h"
 
 std::string TitleFromProgramName(std::string name) {
   if (const auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
@@ -47,6 +49,9 @@ std::vector<std::string> WrapText(const tk::Font& font, const std::string& text,
   return lines;
 }
 
+// Every box shown, oldest first: what tests read.
+std::vector<TShownMessage> shownMessages;
+
 }  // namespace
 
 TApplication* const Application = [] {
@@ -67,9 +72,9 @@ void TApplication::Initialize() {
   tk::HandleCommandLine(Title);
   const char* name = std::getenv("TK_BACKEND");
   try {
-    backend_ = tk::CreateBackend(name && *name ? name : "sdl2");
-    // A program run without a display shows its boxes on standard error instead.
-    echoBoxes_ = std::string(backend_->name()) == "headless";
+    const tk::BackendEntry& entry = tk::FindBackend(name && *name ? name : "sdl2");
+    backend_ = entry.create();
+    echoBoxes_ = entry.echoesBoxes;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", Title.c_str(), e.what());
     std::exit(1);
@@ -81,22 +86,34 @@ tk::Backend& TApplication::Backend() {
   return *backend_;
 }
 
-void TApplication::Reset(std::unique_ptr<tk::Backend> backend) {
-  modal_.clear();
-  boxes_.clear();
-  forms_.clear();
-  MainForm = nullptr;
-  Messages.clear();
-  terminated_ = false;
-  backend_ = std::move(backend);
+namespace tk::testing {
+
+struct ApplicationAccess {
+  static void Reset(TApplication& app, std::unique_ptr<Backend> backend) {
+    app.modal_.clear();
+    app.boxes_.clear();
+    app.forms_.clear();
+    app.MainForm = nullptr;
+    app.terminated_ = false;
+    app.backend_ = std::move(backend);
+  }
+};
+
+void ResetApplication(std::unique_ptr<Backend> backend) {
+  ApplicationAccess::Reset(*Application, std::move(backend));
+  shownMessages.clear();
 }
+
+const std::vector<TShownMessage>& ShownMessages() { return shownMessages; }
+
+}  // namespace tk::testing
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
   if (!MainForm) MainForm = form.get();
   forms_.push_back(std::move(form));
 }
 
-TForm* TApplication::FormOf(tk::WindowId id) const {
+TForm* TApplication::FormOf(int id) const {
   for (const auto& f : forms_)
     if (f->Window() == id) return f.get();
   for (const auto& f : boxes_)
@@ -185,7 +202,7 @@ void TApplication::RunModal(TForm* box) {
 }
 
 void TApplication::MessageBox(const std::string& text) {
-  Messages.push_back({Title, text});
+  shownMessages.push_back({Title, text});
   if (echoBoxes_) std::fprintf(stderr, "[%s] %s\n", Title.c_str(), text.c_str());
   auto owned = std::make_unique<TForm>(this);
   TForm* box = owned.get();

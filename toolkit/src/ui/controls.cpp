@@ -3,6 +3,7 @@
 
 #include "text/font.h"
 #include "ui/edges.h"
+#include "ui/window_system.h"
 
 namespace {
 

@@ -1,10 +1,16 @@
 // The classic raised 3-D look shared by buttons and scroll-bar parts.
 #pragma once
-#include "core/color.h"
+#include <tk/drawing.h>
+
 #include "core/geometry.h"
 #include "raster/surface.h"
 
 namespace tk {
+
+// Classic 3-D edges of buttons and frames.
+constexpr TColor clBtnHighlight = 0xFFFFFF;
+constexpr TColor clBtnShadow = 0x808080;
+constexpr TColor cl3DDkShadow = 0x404040;
 
 // Fills `r` with the button face and draws raised edges: light top-left, dark bottom-right.
 inline void DrawRaisedBox(Surface& s, const Rect& r) {

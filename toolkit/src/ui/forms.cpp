@@ -2,11 +2,14 @@
 #include <algorithm>
 #include <tk/application.h>
 
+#include "raster/surface.h"
 #include "ui/edges.h"
+#include "ui/window_system.h"
 
 namespace {
 
 constexpr int kArrowStep = 8;
+constexpr int kScrollBarSize = 16;
 
 tk::Pixel P(TColor c) { return tk::ToPixel(c); }
 
@@ -16,16 +19,20 @@ void TControl::Invalidate(const TRect& r) {
   if (form_) form_->InvalidateControl(this, r);
 }
 
-TForm::TForm(TApplication* owner) : application_(owner) {}
+TForm::TForm(TApplication* owner) : application_(owner), client_(std::make_unique<tk::Surface>()) {}
 
 TForm::~TForm() {
   if (window_) application_->Backend().destroyWindow(window_);
 }
 
+// The outer frame adds tk::kFrameSide on every side and the caption on top of the client area.
+int TForm::Width() const { return clientSize_.width + 2 * tk::kFrameSide; }
+int TForm::Height() const { return clientSize_.height + 2 * tk::kFrameSide + tk::kCaptionHeight; }
+
 void TForm::SetBounds(int left, int top, int width, int height) {
   Left = left;
   Top = top;
-  SetClientSize(width - 2 * kFrameSide, height - 2 * kFrameSide - kCaptionHeight);
+  SetClientSize(width - 2 * tk::kFrameSide, height - 2 * tk::kFrameSide - tk::kCaptionHeight);
 }
 
 void TForm::SetClientSize(int width, int height) { Resized(std::max(0, width), std::max(0, height)); }
@@ -59,6 +66,7 @@ void TForm::Show() {
     options.resizable = !ModalBox;
     options.modal = ModalBox;
     options.owner = Owner ? Owner->window_ : 0;
+    options.background = P(Color);
     window_ = application_->Backend().createWindow(options);
   }
   visible_ = true;
@@ -115,11 +123,11 @@ void TForm::PaintRegion(const TRect& region) {
       const TRect where = c->BoundsRect().offset(-scroll_.x, -scroll_.y);
       if (c->Opaque() && tk::Intersect(where, view) == view) covered = true;
     }
-    if (!covered) client_.fill(view, P(Color));
+    if (!covered) client_->fill(view, P(Color));
     for (const auto& c : controls_) {
       const TRect where = c->BoundsRect().offset(-scroll_.x, -scroll_.y);
       const TRect clip = tk::Intersect(where, view);
-      if (!clip.empty()) c->Paint(client_, {where.left, where.top}, clip);
+      if (!clip.empty()) c->Paint(*client_, {where.left, where.top}, clip);
     }
   }
   PaintScrollBars();
@@ -127,11 +135,11 @@ void TForm::PaintRegion(const TRect& region) {
 
 void TForm::Flush() {
   if (dirty_.empty() || !visible_ || !window_) return;
-  const TRect r = tk::Intersect(dirty_, client_.bounds());
+  const TRect r = tk::Intersect(dirty_, client_->bounds());
   dirty_ = {};
   if (r.empty()) return;
   PaintRegion(r);
-  application_->Backend().present(window_, client_, r);
+  application_->Backend().present(window_, *client_, r);
 }
 
 // --- scroll bars ---
@@ -145,7 +153,7 @@ struct BarGeometry {
 // Geometry of a scroll bar along one axis. `length` is the bar's length, `view` the visible part
 // of the content, `extent` the content's size, `pos` the scroll position.
 BarGeometry Geometry(bool horizontal, TRect bar, int view, int extent, int pos) {
-  const int s = TForm::kScrollBarSize;
+  const int s = kScrollBarSize;
   BarGeometry g;
   g.bar = bar;
   const int length = horizontal ? bar.width() : bar.height();
@@ -222,23 +230,23 @@ void TForm::PaintScrollBars() {
   const TRect view = ViewRect();
   if (hbar_) {
     const auto g = Geometry(true, {0, view.bottom, view.right, clientSize_.height}, view.width(), extent.width, scroll_.x);
-    client_.fill(g.track, 0x00E0E0E0);
-    tk::DrawRaisedBox(client_, g.lowArrow);
-    tk::DrawRaisedBox(client_, g.highArrow);
-    tk::DrawRaisedBox(client_, g.thumb);
-    Arrow(client_, g.lowArrow, 0);
-    Arrow(client_, g.highArrow, 1);
+    client_->fill(g.track, 0x00E0E0E0);
+    tk::DrawRaisedBox(*client_, g.lowArrow);
+    tk::DrawRaisedBox(*client_, g.highArrow);
+    tk::DrawRaisedBox(*client_, g.thumb);
+    Arrow(*client_, g.lowArrow, 0);
+    Arrow(*client_, g.highArrow, 1);
   }
   if (vbar_) {
     const auto g = Geometry(false, {view.right, 0, clientSize_.width, view.bottom}, view.height(), extent.height, scroll_.y);
-    client_.fill(g.track, 0x00E0E0E0);
-    tk::DrawRaisedBox(client_, g.lowArrow);
-    tk::DrawRaisedBox(client_, g.highArrow);
-    tk::DrawRaisedBox(client_, g.thumb);
-    Arrow(client_, g.lowArrow, 2);
-    Arrow(client_, g.highArrow, 3);
+    client_->fill(g.track, 0x00E0E0E0);
+    tk::DrawRaisedBox(*client_, g.lowArrow);
+    tk::DrawRaisedBox(*client_, g.highArrow);
+    tk::DrawRaisedBox(*client_, g.thumb);
+    Arrow(*client_, g.lowArrow, 2);
+    Arrow(*client_, g.highArrow, 3);
   }
-  if (hbar_ && vbar_) client_.fill({view.right, view.bottom, clientSize_.width, clientSize_.height}, P(clBtnFace));
+  if (hbar_ && vbar_) client_->fill({view.right, view.bottom, clientSize_.width, clientSize_.height}, P(clBtnFace));
 }
 
 bool TForm::ScrollBarMouse(const tk::Event& e) {
@@ -294,7 +302,7 @@ bool TForm::ScrollBarMouse(const tk::Event& e) {
 
 void TForm::Resized(int width, int height) {
   clientSize_ = {width, height};
-  client_ = tk::Surface(width, height, P(Color));
+  *client_ = tk::Surface(width, height, P(Color));
   UpdateScrollBars();
   InvalidateAll();
 }

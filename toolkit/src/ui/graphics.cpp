@@ -3,7 +3,9 @@
 
 #include "codec/picture_file.h"
 #include "core/drives.h"
+#include "raster/surface.h"
 #include "text/font.h"
+#include "ui/test_hooks.h"
 
 namespace {
 int liveBitmaps = 0;
@@ -74,13 +76,21 @@ void TCanvas::SetPixel(int x, int y, TColor c) {
   Changed({x, y, x + 1, y + 1});
 }
 
-TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>(&surface_)), Canvas(canvas_.get()) { ++liveBitmaps; }
+TBitmap::TBitmap()
+    : surface_(std::make_unique<tk::Surface>()),
+      canvas_(std::make_unique<TCanvas>(surface_.get())),
+      Canvas(canvas_.get()) {
+  ++liveBitmaps;
+}
 
 TBitmap::~TBitmap() { --liveBitmaps; }
 
-int TBitmap::LiveCount() { return liveBitmaps; }
+int TBitmap::Width() const { return surface_->width(); }
+int TBitmap::Height() const { return surface_->height(); }
 
-void TBitmap::FailSizeChangesAfter(int count) { sizeChangesLeft = count; }
+int tk::testing::LiveBitmaps() { return liveBitmaps; }
+
+void tk::testing::FailBitmapSizeChangesAfter(int count) { sizeChangesLeft = count; }
 
 void TBitmap::CheckResources() {
   if (sizeChangesLeft == 0) throw tk::EOutOfResources("Out of system resources");
@@ -89,19 +99,19 @@ void TBitmap::CheckResources() {
 
 void TBitmap::SetWidth(int width) {
   CheckResources();
-  surface_.resize(width, surface_.height());
+  surface_->resize(width, surface_->height());
 }
 
 void TBitmap::SetHeight(int height) {
   CheckResources();
-  surface_.resize(surface_.width(), height);
+  surface_->resize(surface_->width(), height);
 }
 
 void TBitmap::SetSize(int width, int height) {
   CheckResources();
-  surface_.resize(width, height);
+  surface_->resize(width, height);
 }
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
-  surface_ = tk::LoadBmpFile(tk::ResolveDrivePath(fileName), fileName);
+  *surface_ = tk::LoadBmpFile(tk::ResolveDrivePath(fileName), fileName);
 }

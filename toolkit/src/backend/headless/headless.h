@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/backend.h"
+#include "ui/window_system.h"
 
 namespace tk {
 

@@ -8,21 +8,14 @@
 #include "backend/sdl2/window_blit.h"
 #include "backend/sdl2/x11_errors.h"
 #include "backend/sdl2/x11_resources.h"
-#include "core/color.h"
 #include "core/error.h"
 #include "core/program_identity.h"
 
 namespace tk {
 
-std::unique_ptr<Backend> CreateSdl2Backend() { return std::make_unique<sdl::Sdl2Backend>(); }
-
 namespace sdl {
 
 namespace {
-
-// WindowOptions places the outer frame; SDL places the client area. Classic sizeable frame metrics.
-constexpr int kFrameWidth = 4;
-constexpr int kCaptionHeight = 19;
 
 DesktopDensity AskDesktop() {
   DesktopDensity desktop;
@@ -75,13 +68,14 @@ WindowId Sdl2Backend::createWindow(const WindowOptions& options) {
   const Size size{std::max(1, options.client.width) * scale_, std::max(1, options.client.height) * scale_};
   Point at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
   if (!options.centred) {
-    at = {(options.left + kFrameWidth) * scale_, (options.top + kFrameWidth + kCaptionHeight) * scale_};
+    // WindowOptions places the outer frame; SDL places the client area.
+    at = {(options.left + kFrameSide) * scale_, (options.top + kFrameSide + kCaptionHeight) * scale_};
     // The layout's place is scaled with the rest; on a screen too small for that the window moves,
     // while its logical geometry stays as laid out.
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 || SDL_GetDisplayBounds(0, &usable) == 0)
       at = FitOnScreen(at, size, MakeRect(usable.x, usable.y, usable.w, usable.h),
-                       {kFrameWidth, kCaptionHeight});
+                       {kFrameSide, kCaptionHeight});
   }
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -148,12 +142,12 @@ void Sdl2Backend::present(WindowId id, const Surface& client, const Rect& dirty)
     w->surfaceStale = false;
     w->surfaceSize = surfaceSize;
     // Until the toolkit catches up with a resize, the part of the window beyond its client surface
-    // shows the form colour rather than whatever the new framebuffer holds.
+    // shows the window's background rather than whatever the new framebuffer holds.
     const SDL_Rect spare[] = {
         {client.width() * scale_, 0, target->w, target->h},
         {0, client.height() * scale_, target->w, target->h},
     };
-    const Pixel p = ToPixel(clBtnFace);
+    const Pixel p = w->options.background;
     const Uint32 face = SDL_MapRGB(target->format, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     for (const SDL_Rect& r : spare)
       if (r.x < target->w && r.y < target->h) SDL_FillRect(target, &r, face);

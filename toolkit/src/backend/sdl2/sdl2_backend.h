@@ -2,7 +2,7 @@
 #pragma once
 #include <map>
 
-#include "backend/backend.h"
+#include "ui/window_system.h"
 #include "backend/sdl2/sdl_handles.h"
 
 namespace tk::sdl {

@@ -14,14 +14,6 @@ using Pixel = std::uint32_t;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clAqua = 0xFFFF00;
-// The classic grey 3-D face: RGB(212, 208, 200).
-constexpr TColor clBtnFace = 0xC8D0D4;
-// Window text: black.
-constexpr TColor clWindowText = 0x000000;
-// Classic 3-D edges of buttons and frames.
-constexpr TColor clBtnHighlight = 0xFFFFFF;
-constexpr TColor clBtnShadow = 0x808080;
-constexpr TColor cl3DDkShadow = 0x404040;
 // Returned for a point outside a surface; never equal to any 0x00BBGGRR colour.
 constexpr TColor clInvalid = -1;
 

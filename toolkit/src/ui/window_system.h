@@ -1,9 +1,13 @@
-// The narrow interface between the toolkit and a window system: windows, pixels, events, capture.
+// The window-system interface the ui layer drives: windows, pixels, events, capture. Back ends
+// implement it and are listed in the back-end registry (backend/backends.cpp), where the
+// application finds them by name.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "core/geometry.h"
 #include "raster/surface.h"
@@ -50,9 +54,15 @@ struct Event {
   int height = 0;
 };
 
+// The classic sizeable frame a form's outer geometry counts: 4 pixels each side and a 19-pixel
+// caption above the client area.
+inline constexpr int kFrameSide = 4;
+inline constexpr int kCaptionHeight = 19;
+
 struct WindowOptions {
   std::string title;
-  // Outer frame position on the screen; ignored when `centred`.
+  // Outer frame position on the screen (the client area lies kFrameSide and kFrameSide +
+  // kCaptionHeight inside it); ignored when `centred`.
   int left = 0;
   int top = 0;
   bool centred = false;
@@ -60,6 +70,8 @@ struct WindowOptions {
   bool resizable = true;
   bool modal = false;  // a modal box: the backend keeps it above its owner
   WindowId owner = 0;
+  // What the window shows where no client pixels have been presented yet (after a resize).
+  Pixel background = kWhitePixel;
 };
 
 class Backend {
@@ -86,9 +98,20 @@ class Backend {
   virtual void setCapture(WindowId id, bool on) = 0;
 };
 
-// "sdl2" or "headless"; anything else throws tk::Exception (never a silent fallback).
-std::unique_ptr<Backend> CreateBackend(const std::string& name);
-std::unique_ptr<Backend> CreateSdl2Backend();
-std::unique_ptr<Backend> CreateHeadlessBackend();
+// One back end as the registry lists it.
+struct BackendEntry {
+  const char* name;
+  std::unique_ptr<Backend> (*create)();
+  // Whether message boxes also write their text to standard error (no screen shows them).
+  bool echoesBoxes = false;
+};
+
+// Every back end built in, in the order an error names them. The back-end layer defines the list
+// (backend/backends.cpp); a new back end adds its entry there.
+std::span<const BackendEntry> RegisteredBackends();
+
+// The registered back end called `name`; anything else throws tk::Exception (never a silent fallback).
+const BackendEntry& FindBackend(std::string_view name);
+std::unique_ptr<Backend> CreateBackend(std::string_view name);
 
 }  // namespace tk
