@@ -2,7 +2,8 @@
 # Each program as a desktop sees it under Xvfb: Xft.dpi from the X resource database (as xrdb and
 # desktops set it) doubles the window without TK_SCALE, TK_SCALE overrides it, a window scaled past what
 # its layout's place allows still lies wholly on the screen, and the window carries the program's icon
-# as the icon generator drew it. Usage: desktop_test.sh <builddir>
+# as the icon generator drew it. At scale 1 the pixels reach the window without SDL's framebuffer and
+# show exactly what that framebuffer showed. Usage: desktop_test.sh <builddir>
 source "$(dirname "$0")/lib.sh" "$@"
 
 for p in tileslide picjigsaw bmpshow; do
@@ -77,5 +78,27 @@ for row in "${cases[@]}"; do
     wait_exit 10 >/dev/null
     [ "$APP_RC" = 0 ] || fail "$prog ended with status $APP_RC: $(cat "$E2E_TMP/app.log")"
   done
+done
+# Start screens (the same every run for these two) drawn both ways.
+xrdb -remove
+for prog in picjigsaw bmpshow; do
+  for fb in 0 1; do
+    echo "== $prog, TK_SDL_FRAMEBUFFER=$fb"
+    start_app env TK_SDL_FRAMEBUFFER=$fb "$E2E_BIN/$prog"
+    WIN=$(wait_window Form1 30)
+    # The first picture may take a moment to reach the screen: wait until two shots agree.
+    screenshot "$WIN" "$E2E_TMP/$prog-$fb.png"
+    deadline=$((SECONDS + 10))
+    until sleep 0.3 && screenshot "$WIN" "$E2E_TMP/again.png" &&
+      [ "$(identify -format %k "$E2E_TMP/again.png")" -gt 3 ] &&
+      [ "$(compare -metric AE "$E2E_TMP/again.png" "$E2E_TMP/$prog-$fb.png" null: 2>&1)" = 0 ]; do
+      [ $SECONDS -lt $deadline ] || fail "$prog: the window does not settle"
+      cp "$E2E_TMP/again.png" "$E2E_TMP/$prog-$fb.png"
+    done
+    close_window "$WIN"
+    wait_exit 10 >/dev/null
+  done
+  differ=$(compare -metric AE "$E2E_TMP/$prog-0.png" "$E2E_TMP/$prog-1.png" null: 2>&1 || true)
+  [ "$differ" = 0 ] || fail "$prog: $differ pixels differ from what SDL's framebuffer shows"
 done
 echo "PASS"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "backend/sdl2/display_scale.h"
 #include "backend/sdl2/window_blit.h"
@@ -23,6 +24,11 @@ DesktopDensity AskDesktop() {
   float diagonal = 0;
   if (SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) == 0 && diagonal > 0) desktop.screenDpi = diagonal;
   return desktop;
+}
+
+bool UseSdlFramebuffer() {
+  const char* env = std::getenv("TK_SDL_FRAMEBUFFER");
+  return env != nullptr && std::string_view(env) == "1";
 }
 
 // The program's icon on the window (_NET_WM_ICON on X11), for task bars and switchers.
@@ -90,6 +96,8 @@ WindowId Sdl2Backend::createWindow(const WindowOptions& options) {
   w.logical = options.client;
   w.xid = XWindowOf(w.handle.get());
   WatchXWindow(w.xid);
+  // TK_SDL_FRAMEBUFFER=1 keeps SDL's framebuffer at scale 1 too, to compare the two paths.
+  if (scale_ == 1 && !UseSdlFramebuffer()) w.direct = X11Presenter::For(w.handle.get(), options.background);
   windows_.insert_or_assign(id, std::move(w));
   return id;
 }
@@ -131,6 +139,10 @@ void Sdl2Backend::showWindow(WindowId id) {
 void Sdl2Backend::present(WindowId id, const Surface& client, const Rect& dirty) {
   Window* w = find(id);
   if (w == nullptr) return;
+  if (w->direct) {
+    w->direct->put(client, dirty);
+    return;
+  }
   SDL_Window* handle = w->handle.get();
   SDL_Surface* target = SDL_GetWindowSurface(handle);
   // Nothing to draw on (SDL could not build a framebuffer): skip this frame rather than fail the

@@ -4,6 +4,7 @@
 
 #include "ui/window_system.h"
 #include "backend/sdl2/sdl_handles.h"
+#include "backend/sdl2/x11_present.h"
 
 namespace tk::sdl {
 
@@ -48,6 +49,8 @@ class Sdl2Backend final : public Backend {
     unsigned long xid = 0;   // the X window behind it, 0 on other video drivers
     bool lost = false;       // destroyed by another client
     bool closeSent = false;  // the CloseRequest standing for that went out
+    // At scale 1 on X11, what presents in place of SDL's framebuffer (see x11_present.h).
+    std::unique_ptr<X11Presenter> direct;
   };
 
   Window* find(WindowId id);
