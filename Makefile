@@ -2,7 +2,7 @@
 PROGRAM ?= tileslide
 PROGRAMS := tileslide picjigsaw bmpshow
 
-.PHONY: deps build run test test-asan fuzz bench install package screenshots clean
+.PHONY: deps build run test test-asan fuzz bench install uninstall package screenshots clean web web-serve
 
 deps:
 	@bash scripts/deps.sh
@@ -24,20 +24,34 @@ test-asan: deps
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz
+	@cmake --build --preset fuzz --target fuzzers
 	@bash scripts/fuzz.sh $(or $(SECONDS),600)
 
 bench: build
 	@bash scripts/bench.sh
 
+# The list of what was installed is kept apart from CMake's own manifest, which every later install
+# (the tests' and the packages' too) overwrites; `make uninstall` removes what is on that list.
 install: build
 	@cmake --install build $(if $(PREFIX),--prefix $(PREFIX))
+	@cp build/install_manifest.txt build/installed_files.txt
 
+uninstall:
+	@cmake --build build --target uninstall
+
+# One package per program, each with a -dbgsym package of its debug symbols, in build/.
 package: build
 	@cd build && cpack -G DEB
 
 screenshots: build
 	@bash scripts/screenshots.sh
 
+# The three programs as pages of a site in build-web/site (WebAssembly, emscripten).
+web:
+	@bash scripts/web_build.sh --site-only
+
+web-serve: web
+	@bash scripts/web_serve.sh $(or $(PORT),8000)
+
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-web

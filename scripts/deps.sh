@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the programs need, skipping what is present.
+# `--web` adds the browser build's (the WebAssembly compiler, a headless browser, its driver's
+# library): several hundred megabytes that `make run` never needs.
 set -euo pipefail
 pkgs=(
   build-essential dpkg-dev python3 cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
-  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev zlib1g-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev libstb-dev zlib1g-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick valgrind file
+  libwayland-dev libwayland-bin libegl-mesa0 libgles2 libgl1-mesa-dri
+  sway grim
+  lintian appstream desktop-file-utils
 )
+if [ "${1:-}" = "--web" ]; then
+  pkgs+=(emscripten chromium python3-websockets)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for a bounded time, seeded with the public BMP suite in tests/data.
+# Runs every fuzz target for a bounded time each, seeded with the public BMP suite in tests/data and
+# guided by the BMP dictionary. Prints each run's final figures (execs, execs/s, coverage, findings).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -14,5 +15,6 @@ for t in "${targets[@]}"; do
   mkdir -p "$work"
   seeds=(tests/data/bmpsuite/g tests/data/bmpsuite/q tests/data/bmpsuite/b)
   echo "fuzzing $name for ${seconds}s"
-  "$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -artifact_prefix="$build/" "$work" "${seeds[@]}" 2>&1 | tail -n 12
+  "$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+    -dict=fuzz/bmp.dict -artifact_prefix="$build/$name-" "$work" "${seeds[@]}" 2>&1 | tail -n 12
 done

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: sanitizer build, a bounded fuzz run, then the normal build with the
-# end-to-end tests. The normal build's CTest summary is printed last.
+# Builds and runs every test: sanitizer build, a bounded fuzz run, the browser build, then the normal
+# build with the end-to-end tests and the browser build's tests. The normal build's CTest summary is printed last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -14,6 +14,9 @@ echo "== Fuzz build and a bounded fuzz run"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+
+echo "== Browser build: the site and the toolkit tests for node (run below, label web)"
+bash scripts/web_build.sh
 
 echo "== Normal build and all tests"
 cmake --preset default >/dev/null

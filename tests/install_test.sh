@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs into a temporary prefix, moves it elsewhere, and starts each installed program headless:
-# each must find its sample pictures through the installed layout.
+# each must find its sample pictures through the installed layout. Then uninstalls from the manifest:
+# every installed file goes, files that are not ours stay.
 set -euo pipefail
 build="$1"
 tmp=$(mktemp -d)
@@ -8,12 +9,25 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$tmp/stage" >/dev/null
+# Kept at once: every later install (a package build's too) rewrites the build's manifest.
+cp "$build/install_manifest.txt" "$tmp/manifest"
 # The installed tree must not depend on where it was installed.
 mv "$tmp/stage" "$tmp/moved"
 prefix="$tmp/moved"
-for f in bin/tileslide bin/picjigsaw bin/bmpshow share/desktop-trio/drives/c/bitmap3.bmp \
-         share/desktop-trio/drives/d/zelvorin/skprog/fish.bmp \
-         share/applications/tileslide.desktop share/icons/hicolor/64x64/apps/picjigsaw.png; do
+declare -A program=([tileslide]=games/tileslide [picjigsaw]=games/picjigsaw [bmpshow]=bin/bmpshow)
+declare -A manual=([tileslide]=man6/tileslide.6.gz [picjigsaw]=man6/picjigsaw.6.gz [bmpshow]=man1/bmpshow.1.gz)
+for name in tileslide picjigsaw bmpshow; do
+  for f in "${program[$name]}" "share/man/${manual[$name]}" share/applications/$name.desktop \
+           share/metainfo/org.example.desktoptrio.$name.metainfo.xml share/icons/hicolor/scalable/apps/$name.svg \
+           share/doc/$name/copyright share/doc/$name/changelog.gz; do
+    [ -e "$prefix/$f" ] || fail "$f is not installed"
+  done
+  for size in 16 32 48 64 128 256; do
+    icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$name.png"
+    [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x${size}" ] || fail "$icon is not a ${size}px icon"
+  done
+done
+for f in share/desktop-trio/drives/c/bitmap3.bmp share/desktop-trio/drives/d/zelvorin/skprog/fish.bmp; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 for d in "$prefix"/share/applications/*.desktop; do
@@ -25,7 +39,7 @@ convert -size 40x30 xc:'#123456' BMP3:"$prefix/share/desktop-trio/drives/c/bitma
 
 run() {  # program, input script, screenshot
   env -u DRIVE_ROOT TK_BACKEND=headless TK_HEADLESS_EVENTS="$2" TK_HEADLESS_SCREENSHOT="$3" \
-    "$prefix/bin/$1" 2>"$tmp/$1.err" || fail "$1 ended with status $?"
+    "$prefix/${program[$1]}" 2>"$tmp/$1.err" || fail "$1 ended with status $?"
   [ ! -s "$tmp/$1.err" ] || fail "$1 said: $(cat "$tmp/$1.err")"
 }
 pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
@@ -41,4 +55,16 @@ run bmpshow "click 300 100" "$tmp/bmpshow.bmp"
 # tileslide dealt a board: aqua tiles in its image area (32, 32).
 colours=$(convert "$tmp/tileslide.bmp" -crop 200x200+32+32 +repage -unique-colors txt:- | grep -c -i -E '#00FFFF|#FFFFFF' || true)
 [ "$colours" -ge 2 ] || fail "tileslide shows no board"
+
+# Uninstalling removes every installed file and our own folders, and leaves what others put beside them.
+mv "$prefix" "$tmp/stage"
+prefix="$tmp/stage"
+touch "$prefix/share/applications/other.desktop" "$prefix/share/icons/hicolor/48x48/apps/other.png"
+cmake -DMANIFEST="$tmp/manifest" -P "$build/packaging/uninstall.cmake" >/dev/null || fail "uninstall failed"
+left=$(cd "$prefix" && find . -type f | sort | tr '\n' ' ')
+[ "$left" = "./share/applications/other.desktop ./share/icons/hicolor/48x48/apps/other.png " ] ||
+  fail "after uninstalling, the prefix holds: $left"
+for d in share/desktop-trio share/doc/tileslide; do
+  [ ! -e "$prefix/$d" ] || fail "$d is left after uninstalling"
+done
 echo "PASS"

@@ -1,27 +1,76 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks its metadata and contents, unpacks it into a scratch root and
-# starts each unpacked program headless from there.
+# Builds the Debian packages and checks them as a packager would: lintian with no error or warning (and
+# no hardening shortfall), the AppStream metainfo and the desktop entries valid, the binaries stripped with
+# their debug symbols in the -dbgsym packages; then unpacks them into a scratch root and starts each
+# unpacked program headless from there.
 set -euo pipefail
 build="$1"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-(cd "$build" && cpack -G DEB -B "$tmp/out" >/dev/null) || fail "cpack failed"
-deb=$(ls "$tmp"/out/*.deb)
-depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2 libfreetype6 libfontconfig1 fonts-dejavu-core; do
-  echo "$depends" | grep -q "$lib" || fail "the package does not depend on $lib: $depends"
+(cd "$build" && cpack -G DEB -B "$tmp/out" >"$tmp/cpack.log" 2>&1) || fail "cpack failed: $(cat "$tmp/cpack.log")"
+
+# name, section, installed program, manual page
+packages=(
+  "tileslide games /usr/games/tileslide /usr/share/man/man6/tileslide.6.gz"
+  "picjigsaw games /usr/games/picjigsaw /usr/share/man/man6/picjigsaw.6.gz"
+  "bmpshow graphics /usr/bin/bmpshow /usr/share/man/man1/bmpshow.1.gz"
+)
+for row in "${packages[@]}"; do
+  read -r name section program manual <<<"$row"
+  deb=$(ls "$tmp"/out/${name}_*.deb 2>/dev/null) || fail "no package $name"
+  dbgsym=$(ls "$tmp"/out/${name}-dbgsym_*.ddeb 2>/dev/null) || fail "no debug symbol package for $name"
+  [ "$(dpkg-deb -f "$deb" Section)" = "$section" ] || fail "$name is in section $(dpkg-deb -f "$deb" Section)"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  for lib in libsdl2 libfreetype6 libfontconfig1 fonts-dejavu-core; do
+    echo "$depends" | grep -q "$lib" || fail "$name does not depend on $lib: $depends"
+  done
+
+  root="$tmp/root"
+  dpkg-deb -x "$deb" "$root"
+  dpkg-deb -x "$dbgsym" "$tmp/dbgsym"
+  for f in "$program" "$manual" /usr/share/applications/$name.desktop \
+           /usr/share/metainfo/org.example.desktoptrio.$name.metainfo.xml /usr/share/doc/$name/copyright \
+           /usr/share/icons/hicolor/scalable/apps/$name.svg; do
+    [ -e "$root$f" ] || fail "$f is not in $name"
+  done
+  for size in 16 32 48 64 128 256; do
+    [ -e "$root/usr/share/icons/hicolor/${size}x${size}/apps/$name.png" ] || fail "$name has no ${size}px icon"
+  done
+  # Stripped, and the debug package holds the symbols under the program's build id.
+  file "$root$program" | grep -q ", stripped" || fail "$program is not stripped"
+  build_id=$(readelf -n "$root$program" | sed -n 's/.*Build ID: //p')
+  debug="$tmp/dbgsym/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug"
+  [ -n "$build_id" ] && [ -e "$debug" ] || fail "$name-dbgsym has no symbols for build id '$build_id'"
+  readelf -S "$debug" | grep -q debug_info || fail "$debug holds no debug information"
+
+  desktop-file-validate "$root/usr/share/applications/$name.desktop" >"$tmp/desktop.txt" 2>&1 || true
+  [ ! -s "$tmp/desktop.txt" ] || fail "desktop-file-validate on $name: $(cat "$tmp/desktop.txt")"
 done
-dpkg-deb -c "$deb" >"$tmp/contents"
-for f in ./usr/bin/tileslide ./usr/bin/picjigsaw ./usr/bin/bmpshow ./usr/share/applications/bmpshow.desktop \
-         ./usr/share/icons/hicolor/64x64/apps/tileslide.png ./usr/share/desktop-trio/drives/d/zelvorin/skprog/fish.bmp; do
-  grep -q " $f\$" "$tmp/contents" || fail "$f is not in the package"
+
+# lintian's default profile: nothing at error or warning level, on every package. Its hardening checks
+# only report at info level, so those are looked for by name.
+lintian --fail-on error,warning "$tmp"/out/*.deb "$tmp"/out/*.ddeb >"$tmp/lintian.txt" 2>/dev/null ||
+  fail "lintian: $(cat "$tmp/lintian.txt")"
+lintian -I --tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-relro,hardening-no-pie \
+  "$tmp"/out/*.deb >"$tmp/hardening.txt" 2>/dev/null || true
+[ ! -s "$tmp/hardening.txt" ] || fail "not hardened: $(cat "$tmp/hardening.txt")"
+
+# The metainfo files, each alone and together with the desktop entries and icons they refer to.
+for f in "$root"/usr/share/metainfo/*.xml; do
+  appstreamcli validate --pedantic --no-net --no-color "$f" >"$tmp/appstream.txt" 2>&1 ||
+    fail "appstreamcli validate on $(basename "$f"): $(cat "$tmp/appstream.txt")"
+  ! grep -E '^ *[EWI]:' "$tmp/appstream.txt" || fail "appstreamcli has remarks on $(basename "$f")"
 done
-dpkg-deb -x "$deb" "$tmp/root"
-for prog in tileslide picjigsaw bmpshow; do
-  env -u DRIVE_ROOT TK_BACKEND=headless TK_HEADLESS_EVENTS="click 300 100" "$tmp/root/usr/bin/$prog" 2>"$tmp/err" ||
-    fail "$prog ended with status $?"
-  [ ! -s "$tmp/err" ] || fail "$prog said: $(cat "$tmp/err")"
+appstreamcli validate-tree --pedantic --no-net --no-color "$root" >"$tmp/appstream.txt" 2>&1 ||
+  fail "appstreamcli validate-tree: $(cat "$tmp/appstream.txt")"
+! grep -E '^ *[EW]:' "$tmp/appstream.txt" || fail "appstreamcli validate-tree has remarks"
+
+for row in "${packages[@]}"; do
+  read -r name section program manual <<<"$row"
+  env -u DRIVE_ROOT TK_BACKEND=headless TK_HEADLESS_EVENTS="click 300 100" "$root$program" 2>"$tmp/err" ||
+    fail "$name ended with status $?"
+  [ ! -s "$tmp/err" ] || fail "$name said: $(cat "$tmp/err")"
 done
-echo "PASS: $(basename "$deb")"
+echo "PASS: $(cd "$tmp/out" && ls *.deb *.ddeb | tr '\n' ' ')"

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <exception>
+#include <string>
 #include <vector>
 
 #include "codec/bmp.h"
+#include "common/output_file.h"
 #include "raster/surface.h"
 
 namespace {
@@ -147,25 +147,7 @@ tk::Surface DrawLandscape() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_bitmap3 OUT.bmp\n");
-    return 2;
-  }
-  try {
-    const std::vector<std::uint8_t> bytes = tk::bmp::Encode(DrawLandscape(), 24);
-    std::FILE* out = std::fopen(argv[1], "wb");
-    if (!out) {
-      std::perror(argv[1]);
-      return 1;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (std::fclose(out) != 0 || !written) {
-      std::perror(argv[1]);
-      return 1;
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "make_bitmap3: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  return tools::RunGenerator(argc, argv, "OUT.bmp", [](const std::string& out) {
+    return tools::WriteOutputFile(out, tk::bmp::Encode(DrawLandscape(), 24));
+  });
 }

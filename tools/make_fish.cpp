@@ -6,13 +6,14 @@
 // fish; the bottom rows sand, rocks, weed, coral, a starfish and shells.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <exception>
+#include <cstdint>
 #include <functional>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "codec/bmp.h"
+#include "common/output_file.h"
 #include "raster/surface.h"
 
 namespace {
@@ -463,20 +464,7 @@ tk::Surface Render(const Scene& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_fish OUT.bmp\n");
-    return 2;
-  }
-  try {
-    const auto bytes = tk::bmp::Encode(Render(BuildScene()), 24);
-    std::FILE* out = std::fopen(argv[1], "wb");
-    if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0) {
-      std::perror(argv[1]);
-      return 1;
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "make_fish: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  return tools::RunGenerator(argc, argv, "OUT.bmp", [](const std::string& out) {
+    return tools::WriteOutputFile(out, tk::bmp::Encode(Render(BuildScene()), 24));
+  });
 }

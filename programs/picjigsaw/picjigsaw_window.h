@@ -5,11 +5,13 @@
 
 #include <cstdint>
 
-// A piece: its place in the finished picture, where it lies now, and its 108 x 59 picture.
+// A piece: its place in the finished picture, where it lies now, and its 108 x 59 picture. A piece
+// whose place was never set (the window's making stopped first) has a home no drag can reach.
 class Tkusok : public TObject {
  public:
-  std::int32_t homeX = 0;
-  std::int32_t homeY = 0;
+  static constexpr std::int32_t kNoHome = -1000;
+  std::int32_t homeX = kNoHome;
+  std::int32_t homeY = kNoHome;
   std::int32_t x = 0;
   std::int32_t y = 0;
   TBitmap* bitmap = nullptr;

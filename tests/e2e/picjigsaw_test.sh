@@ -13,21 +13,7 @@ shot() {
   if [ -n "${E2E_SHOTS:-}" ]; then mkdir -p "$E2E_SHOTS" && cp "$2" "$E2E_SHOTS/"; fi
 }
 
-# The deal, worked out here with the toolkit's generator from its initial state.
-seed=0
-random() {
-  seed=$(((seed * 134775813 + 1) & 0xFFFFFFFF))
-  R=$(((seed * $1) >> 32))
-}
-declare -a PX PY
-for i in $(seq 1 25); do
-  random 432
-  PX[i]=$R
-  random 236
-  PY[i]=$R
-done
-home_x() { echo $((108 * (($1 - 1) % 5))); }
-home_y() { echo $((59 * (($1 - 1) / 5))); }
+source "$(dirname "$0")/picjigsaw_deal.sh"
 
 # Writes to $1 what Image1 must show: white, then every piece cut from the picture at its position,
 # in index order.
@@ -71,19 +57,8 @@ compose "$E2E_TMP/start.png"
 wait_image "$WIN" "$E2E_TMP/start.png"
 shot "$WIN" "$E2E_TMP/picjigsaw-start.png"
 
-# Piece 13 is grabbed where no lower piece lies (a press picks the lowest index under the pointer).
 piece=13
-grab_x="" grab_y="" found=0
-for ((y = PY[piece] + 1; y < PY[piece] + 59 && !found; y += 2)); do
-  for ((x = PX[piece] + 1; x < PX[piece] + 108; x += 2)); do
-    covered=0
-    for ((j = 1; j < piece; j++)); do
-      if ((PX[j] < x && x < PX[j] + 108 && PY[j] < y && y < PY[j] + 59)); then covered=1 && break; fi
-    done
-    if ((!covered)); then grab_x=$((x - PX[piece])) grab_y=$((y - PY[piece])) found=1 && break; fi
-  done
-done
-[ -n "$grab_x" ] || fail "piece $piece cannot be grabbed anywhere"
+grab_point $piece
 
 # Dragged by hand to 3 pixels right of and 2 above its place, and let go: it snaps home.
 hx=$(home_x $piece) hy=$(home_y $piece)

@@ -391,11 +391,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Drawing resources that run out while the window is made: an error box, never a crash, a leak or a
 // congratulation, whatever was made by then.
-class PicjigsawResourcesTest : public PicjigsawTest, public ::testing::WithParamInterface<int> {};
+struct ResourceFailure {
+  const char* what;
+  int sizeChangesBefore;  // size changes made before the failure
+  bool gatherAtCorner;    // then drags every piece there is to (0, 0), where none but the first belongs
+};
+void PrintTo(const ResourceFailure& f, std::ostream* out) { *out << f.what; }
+
+class PicjigsawResourcesTest : public PicjigsawTest, public ::testing::WithParamInterface<ResourceFailure> {};
 
 TEST_P(PicjigsawResourcesTest, RunningOutWhileMakingTheWindowIsSurvived) {
   WritePicture(DistinctPicture(kAreaWidth, kAreaHeight));
-  tk::testing::FailBitmapSizeChangesAfter(GetParam());
+  tk::testing::FailBitmapSizeChangesAfter(GetParam().sizeChangesBefore);
   app.Create(Form1);
   tk::testing::FailBitmapSizeChangesAfter(-1);  // and they come back
   ASSERT_EQ(app.Messages().size(), 1u);
@@ -405,6 +412,10 @@ TEST_P(PicjigsawResourcesTest, RunningOutWhileMakingTheWindowIsSurvived) {
     app.Move(Image(), p.x + 7, p.y - 3, tk::kLeftHeld);
     app.Release(Image(), p.x + 7, p.y - 3);
   }
+  if (GetParam().gatherAtCorner) {
+    for (int i = 1; i <= 25; ++i)
+      if (pieces[i] != nullptr && pieces[i]->bitmap != nullptr) DragPiece(i, 0, 0);
+  }
   EXPECT_EQ(Congratulations(), 0);
   const int imageCanvas = Image()->HasCanvas() ? 1 : 0;
   Close();
@@ -412,10 +423,15 @@ TEST_P(PicjigsawResourcesTest, RunningOutWhileMakingTheWindowIsSurvived) {
   for (int i = 1; i <= 25; ++i) EXPECT_EQ(pieces[i], nullptr);
 }
 
-// Size changes made before each failure: none (the buffer's width), the tenth piece's height, and
-// the image's own canvas at the first piece drawn on it.
+// Failure points: the buffer's width, the tenth piece's height, and the image's own canvas at the
+// first piece drawn on it (every piece made, only the first given its place).
 INSTANTIATE_TEST_SUITE_P(FailurePoints, PicjigsawResourcesTest,
-                         ::testing::Values(0, 2 + 2 * 9 + 1, 2 + 2 * 25));
+                         ::testing::Values(ResourceFailure{"BufferWidth", 0, false},
+                                           ResourceFailure{"TenthPieceHeight", 2 + 2 * 9 + 1, false},
+                                           ResourceFailure{"ImageCanvas", 2 + 2 * 25, false},
+                                           ResourceFailure{"ImageCanvasThenAllPiecesToTheCorner", 2 + 2 * 25,
+                                                           true}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // Where the picture is smaller than the playing area the pieces are white beyond it; a larger one
 // gives its top-left part; an empty file gives an all-white puzzle.

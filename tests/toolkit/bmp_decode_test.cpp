@@ -191,6 +191,61 @@ TEST(BmpDecode, Os2HeadersAndPaletteRules) {
     f.pixels = PaddedRows({{0b01000000}});
     EXPECT_EQ(PixelsOf(DecodeOk(BuildBmp(f))), (std::vector<Pixel>{pal[0], pal[1], pal[0]}));
   }
+  {
+    SCOPED_TRACE("palette longer than 2^bits: an 8-bit file declaring 300 colours reads the first 256");
+    BmpFields f;
+    f.bitsPerPixel = 8;
+    f.width = 3;
+    for (std::uint32_t i = 0; i < 300; ++i) f.palette.push_back((i * 0x010203u + 0x405060u) & 0xFFFFFF);
+    f.colorsUsed = 300;
+    f.pixels = PaddedRows({{0, 255, 128}});
+    EXPECT_EQ(PixelsOf(DecodeOk(BuildBmp(f))),
+              (std::vector<Pixel>{f.palette[0], f.palette[255], f.palette[128]}));
+  }
+}
+
+// Every 16-bit value, in pictures small enough to be converted channel by channel and large enough
+// for the lookup table, which is kept from one decode to the next: each mask set in turn must get its
+// own channels, also when it comes back after another.
+TEST(BmpDecode, SixteenBitPicturesOfEverySizeFollowTheirMasks) {
+  struct MaskSet {
+    const char* name;
+    std::vector<std::uint32_t> masks;  // none: BI_RGB, the 5-5-5 default
+  };
+  const std::vector<MaskSet> sets = {
+      {"5-6-5", {0xF800, 0x07E0, 0x001F}},  {"5-5-5 default", {}},
+      {"4-4-4", {0x0F00, 0x00F0, 0x000F}},  {"5-6-5 again", {0xF800, 0x07E0, 0x001F}},
+      {"1-10-5", {0x8000, 0x7FE0, 0x001F}}, {"blue only, 16 bits", {0, 0, 0xFFFF}},
+  };
+  auto channel = [](std::uint32_t v, std::uint32_t mask) -> std::uint32_t {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    const std::uint64_t max = mask >> shift;
+    return static_cast<std::uint32_t>((((v & mask) >> shift) * 510 + max) / (2 * max));
+  };
+  for (const MaskSet& set : sets) {
+    for (int side : {16, 256}) {
+      SCOPED_TRACE(std::string(set.name) + ", " + std::to_string(side) + " x " + std::to_string(side));
+      const std::vector<std::uint32_t> masks =
+          set.masks.empty() ? std::vector<std::uint32_t>{0x7C00, 0x03E0, 0x001F} : set.masks;
+      BmpFields f;
+      f.bitsPerPixel = 16;
+      f.compression = set.masks.empty() ? 0 : 3;
+      f.masks = set.masks;
+      f.width = side;
+      f.height = -side;  // top-down: stored value n is pixel n
+      std::vector<Pixel> expected;
+      for (int n = 0; n < side * side; ++n) {
+        const std::uint32_t v =
+            (static_cast<std::uint32_t>(n) * 40503u + 7u) & 0xFFFF;  // all values at 256 x 256
+        f.pixels.push_back(static_cast<std::uint8_t>(v));
+        f.pixels.push_back(static_cast<std::uint8_t>(v >> 8));
+        expected.push_back(channel(v, masks[0]) << 16 | channel(v, masks[1]) << 8 | channel(v, masks[2]));
+      }
+      EXPECT_EQ(PixelsOf(DecodeOk(BuildBmp(f))), expected);
+    }
+  }
 }
 
 TEST(BmpDecode, TheLastRowNeedsNoPadding) {

@@ -67,7 +67,7 @@ TEST_F(GeneratorTest, RandomizeSeedsFromMillisecondsOfTheDay) {
       {{23, 59, 59, 999}, 86399999u},
   };
   for (const auto& [time, seed] : cases) {
-    SetClock([time] { return time; });
+    SetClock([at = time] { return at; });
     RandSeed = 12345;
     Randomize();
     EXPECT_EQ(RandSeed, seed) << time.hour << ":" << time.minute << ":" << time.second;

@@ -20,7 +20,9 @@ class DrivesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root = tk_test::TempDir();
-    for (const char* file : {"c/BITMAP3.BMP", "d/Zelvorin/SkProg/Fish.bmp", "c/exact.bmp", "c/EXACT.bmp"}) {
+    for (const char* file : {"c/BITMAP3.BMP", "d/Zelvorin/SkProg/Fish.bmp", "c/exact.bmp", "c/EXACT.bmp",
+                             "c/twin.BMP", "c/Twin.bmp", "c/TWIN.BMP", "c/tWIN.bmp", "c/TWIN.bmp",
+                             "e/pics/in-lower.bmp", "e/PICS/in-upper.bmp", "e/Pics/in-mixed.bmp"}) {
       fs::create_directories((root / file).parent_path());
       std::ofstream(root / file) << file;
     }
@@ -39,6 +41,12 @@ TEST_F(DrivesTest, MatchesEachNameWithoutRegardToCase) {
       {"d:\\zelvorin\\\\.\\skprog\\fish.bmp", "d/Zelvorin/SkProg/Fish.bmp"},
       {"c:\\exact.bmp", "c/exact.bmp"},  // an exact name wins over one that differs in case
       {"c:\\EXACT.bmp", "c/EXACT.bmp"},
+      // Names equal without regard to case: the exact one, else the first in byte order, whatever
+      // order the directory lists them in.
+      {"c:\\twin.bmp", "c/TWIN.BMP"},
+      {"c:\\Twin.bmp", "c/Twin.bmp"},
+      {"e:\\pIcS\\in-upper.bmp", "e/PICS/in-upper.bmp"},
+      {"e:\\Pics\\in-mixed.bmp", "e/Pics/in-mixed.bmp"},
   };
   for (const auto& [windows, relative] : cases) {
     const fs::path resolved = ResolveDrivePath(windows, root);

@@ -1,14 +1,20 @@
 // Loading BMP files from disk: the messages for files that cannot be read or are not bitmaps.
 #include "codec/picture_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "codec/bmp.h"
+#include "codec/mapped_read.h"
 #include "core/error.h"
 #include "paths.h"
 
@@ -74,6 +80,42 @@ TEST(PictureFile, RefusedBytesNameTheFileAndTheReason) {
       LoadError<tk::EInvalidGraphic>(tk_test::DataDir() / "bmpsuite/b/shortfile.bmp", "c:\\bitmap3.bmp"),
       "File \"c:\\bitmap3.bmp\" is not a valid bitmap: the pixel data is cut short (1024 bytes needed, 211 "
       "present)");
+}
+
+// A file cut short while it is mapped: reads past its new end see zeros and the reader is told,
+// instead of the process ending with SIGBUS; outside a guarded read such a fault still ends it.
+TEST(PictureFile, AFileCutShortWhileMappedIsNoticedNotACrash) {
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const fs::path file = tk_test::TempDir() / "shrinking.bin";
+  tk_test::WriteFile(file, std::vector<std::uint8_t>(3 * page, 7));
+  const int fd = open(file.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  auto map = [&] {
+    void* at = mmap(nullptr, 3 * page, PROT_READ, MAP_PRIVATE, fd, 0);
+    EXPECT_NE(at, MAP_FAILED);
+    return std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(at), 3 * page);
+  };
+  std::uint64_t sum = 0;
+  auto add = [&](std::span<const std::uint8_t> bytes) {
+    sum = 0;
+    for (std::uint8_t b : bytes) sum += b;
+  };
+  const std::span<const std::uint8_t> whole = map();
+  EXPECT_TRUE(tk::ReadMapped(whole, add));
+  EXPECT_EQ(sum, 7 * 3 * page);
+
+  ASSERT_EQ(ftruncate(fd, static_cast<off_t>(page)), 0);
+  EXPECT_FALSE(tk::ReadMapped(whole, add));
+  EXPECT_EQ(sum, 7 * page) << "the lost pages read as zeros";
+  EXPECT_THROW(tk::ReadMapped(whole, [](std::span<const std::uint8_t>) { throw tk::EInOutError("x"); }),
+               tk::EInOutError);
+
+  const std::span<const std::uint8_t> cut = map();
+  EXPECT_TRUE(tk::ReadMapped(cut.first(page), add)) << "the guard is off again, and the first page is intact";
+  EXPECT_DEATH({ [[maybe_unused]] volatile std::uint8_t b = cut[2 * page]; }, "");
+  munmap(const_cast<std::uint8_t*>(whole.data()), 3 * page);
+  munmap(const_cast<std::uint8_t*>(cut.data()), 3 * page);
+  close(fd);
 }
 
 }  // namespace

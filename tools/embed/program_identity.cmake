@@ -14,7 +14,7 @@ add_custom_command(OUTPUT ${TK_IDENTITY_ICONS}/drawn.stamp
 
 # Adds the generated identity unit of program `prog` to its executable.
 function(tk_add_program_identity prog)
-  set(desktop ${CMAKE_SOURCE_DIR}/packaging/${prog}.desktop)
+  set(desktop ${CMAKE_SOURCE_DIR}/packaging/desktop/${prog}.desktop)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${prog}_identity.cpp)
   add_custom_command(OUTPUT ${out}
     COMMAND embed_program_identity ${TK_IDENTITY_ICONS} ${prog} ${desktop} ${out}

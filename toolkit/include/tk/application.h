@@ -45,19 +45,12 @@ class TApplication : public TObject {
   void MessageBox(const std::string& text);
   // The error box for an exception that reached a handler boundary.
   void ShowException(const std::exception& e);
-  // Runs `fn` as a handler: an exception becomes an error box and the program goes on.
-  template <class Fn>
-  void Guard(Fn&& fn) {
-    try {
-      fn();
-    } catch (const std::exception& e) {
-      HandleException(e.what());
-    } catch (...) {
-      HandleException("Unknown error");
-    }
+  // The handler boundary, the one way the toolkit runs a program's handler: calls `handler`, if it
+  // is set, with `args`; an exception it throws becomes an error box and the program goes on.
+  template <class Handler, class... Args>
+  void Fire(const Handler& handler, Args&&... args) {
+    if (handler) RunGuarded([&] { handler(std::forward<Args>(args)...); });
   }
-  // Shows the error box for a message; if even that fails, writes both to standard error.
-  void HandleException(const char* what) noexcept;
 
   tk::Backend& Backend();
   TForm* ModalForm() const { return modal_.empty() ? nullptr : modal_.back(); }
@@ -67,6 +60,9 @@ class TApplication : public TObject {
 
  private:
   friend struct tk::testing::ApplicationAccess;
+  void RunGuarded(const std::function<void()>& call);
+  // Shows the error box for a message; if even that fails, writes both to standard error.
+  void HandleException(const char* what) noexcept;
   void AdoptForm(std::unique_ptr<TForm> form);
   void Dispatch(const tk::Event& e);
   void FlushAll();

@@ -65,6 +65,15 @@ class TControl : public TObject {
   virtual void CancelMode() { CaptureLost(); }
 
  protected:
+  // Fires one of this control's events, if a handler is set, with this control as Sender, through
+  // the handler boundary of its form's application (see TApplication::Fire).
+  template <class Handler, class... Args>
+  void Fire(const Handler& handler, Args... args) {
+    if (handler) RunHandler([&] { handler(this, args...); });
+  }
+
+ private:
   friend class TForm;
+  void RunHandler(const std::function<void()>& call);
   TForm* form_ = nullptr;
 };

@@ -34,10 +34,14 @@ struct TPen {
   TPenStyle Style = psSolid;
 };
 
+constexpr int DEFAULT_CHARSET = 1;
+
+// A font as forms, their layouts and canvases describe it.
 struct TFont {
-  std::string Name = "MS Sans Serif";
-  int Height = -11;  // negative: character height in pixels at 96 pixels per inch
+  int Charset = DEFAULT_CHARSET;  // kept only to mirror the window layout: text is UTF-8 throughout
   TColor Color = clWindowText;
+  int Height = -11;  // negative: character height in pixels at 96 pixels per inch
+  std::string Name = "MS Sans Serif";
   bool Bold = false;
 };
 

@@ -16,16 +16,6 @@ struct Event;
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 
-constexpr int DEFAULT_CHARSET = 1;
-
-struct TFontLayout {
-  int Charset = DEFAULT_CHARSET;
-  TColor Color = clWindowText;
-  int Height = -11;
-  std::string Name = "MS Sans Serif";
-  bool Bold = false;
-};
-
 template <class F>
 struct TImageLayout {
   TImage* F::*Field = nullptr;
@@ -57,7 +47,9 @@ struct TFormLayout {
   int Left = 0, Top = 0, Width = 0, Height = 0;  // outer frame
   std::string Caption;
   TColor Color = clBtnFace;
-  TFontLayout Font;
+  TFont Font;
+  // Kept only to mirror the window layout: the layout is drawn at 96 pixels per inch with text 13
+  // pixels high and nothing scales it; the create order is always the new one.
   int PixelsPerInch = 96;
   int TextHeight = 13;
   bool OldCreateOrder = false;
@@ -66,11 +58,18 @@ struct TFormLayout {
   std::vector<TChildLayout<F>> Children;
 };
 
+// An event handler bound to a method of form `self`: Sender and the other arguments pass through.
+// No method gives no handler.
+template <class F, class... Args>
+std::function<void(Args...)> BindHandler(F* self, void (F::*method)(Args...)) {
+  if (!method) return {};
+  return [self, method](Args... args) { (self->*method)(args...); };
+}
+
 class TApplication;
 
 class TForm : public TObject {
  public:
-
   explicit TForm(TApplication* owner);
   ~TForm() override;
 
@@ -79,8 +78,6 @@ class TForm : public TObject {
   int Left = 0, Top = 0;  // outer frame position on the screen
   TColor Color = clBtnFace;
   TFont Font;
-  int PixelsPerInch = 96;
-  int TextHeight = 13;
   TNotifyEvent OnCreate;
   TCloseEvent OnClose;
 
@@ -115,62 +112,58 @@ class TForm : public TObject {
   void SetFocus(TControl* control);
 
   // Scroll bars appear when the client area is smaller than the controls' extent.
-  bool HorzScrollBarVisible() const { return hbar_; }
-  bool VertScrollBarVisible() const { return vbar_; }
-  tk::Point ScrollPos() const { return scroll_; }
+  bool HorzScrollBarVisible() const;
+  bool VertScrollBarVisible() const;
+  tk::Point ScrollPos() const;
   void ScrollTo(int x, int y);
 
-  // --- used by the toolkit ---
-  void AfterConstruction();
-  void HandleEvent(const tk::Event& e);
-  void InvalidateControl(const TControl* control, const TRect& r);
   void InvalidateAll();
-  void Flush();  // repaints and presents what changed
-  void CancelCapture();
-  // Ends every press in progress: the capture, a pressed button, a held key (a modal box opened,
-  // or the window lost the focus).
-  void CancelMode();
   // The window system's id of the form's window (a tk::WindowId); 0 while it has none.
   int Window() const { return window_; }
+  TApplication* application() const { return application_; }
+
   // Where the form's window goes when shown: placed at Left/Top, or centred on the screen.
   bool Centred = false;
   bool ModalBox = false;
   TForm* Owner = nullptr;
 
+  // --- used by the toolkit ---
+  void AfterConstruction();
+
  protected:
   TApplication* application_;
 
  private:
+  friend class TApplication;
+  friend class TControl;
+  struct Parts;  // what the form draws on and how input is held (forms.cpp)
+
+  void HandleEvent(const tk::Event& e);
+  void Flush();  // repaints and presents what changed
+  // Ends every press in progress: the capture, a pressed button, a held key (a modal box opened,
+  // or the window lost the focus).
+  void CancelMode();
+  void CancelCapture();
+  void InvalidateControl(const TControl* control, const TRect& r);
   void AdoptControl(std::unique_ptr<TControl> control);
   void RouteMouse(const tk::Event& e);
-  bool ScrollBarMouse(const tk::Event& e);
   void HandleKey(const tk::Event& e);
   void Resized(int width, int height);
   void UpdateScrollBars();
+  void LayOutScrollBars();
   void PaintRegion(const TRect& r);
-  void PaintScrollBars();
   TRect ViewRect() const;  // the part of the client area that shows controls
   TControl* ControlAt(tk::Point formPoint) const;
-  void TakeCapture(TControl* control);
   void ReleaseCapture();
 
   std::vector<std::unique_ptr<TControl>> controls_;
+  std::unique_ptr<Parts> parts_;
   tk::Size clientSize_;
-  std::unique_ptr<tk::Surface> client_;
   TRect dirty_;
   int window_ = 0;
   bool visible_ = false;
   bool closed_ = false;
   TControl* focus_ = nullptr;
-  // Left-button capture: reports go to capture_ (null: the form itself) until the left button is up.
-  bool captureHeld_ = false;
-  TControl* capture_ = nullptr;
-  bool hbar_ = false, vbar_ = false;
-  tk::Point scroll_;
-  // Dragging a scroll bar's thumb: which bar, and the grab offset along it.
-  int thumbDrag_ = 0;  // 0 none, 1 horizontal, 2 vertical
-  bool barPress_ = false;  // a left press on a scroll bar holds the capture until its release
-  int thumbGrab_ = 0;
 };
 
 template <class F>
@@ -178,41 +171,28 @@ void TForm::LoadLayout(F* self, const TFormLayout<F>& layout) {
   Name = layout.Name;
   Caption = layout.Caption;
   Color = layout.Color;
-  Font.Name = layout.Font.Name;
-  Font.Height = layout.Font.Height;
-  Font.Color = layout.Font.Color;
-  Font.Bold = layout.Font.Bold;
-  PixelsPerInch = layout.PixelsPerInch;
-  TextHeight = layout.TextHeight;
+  Font = layout.Font;
   SetBounds(layout.Left, layout.Top, layout.Width, layout.Height);
-  if (layout.OnCreate) OnCreate = [self, h = layout.OnCreate](TObject* s) { (self->*h)(s); };
-  if (layout.OnClose)
-    OnClose = [self, h = layout.OnClose](TObject* s, TCloseAction& a) { (self->*h)(s, a); };
+  OnCreate = BindHandler(self, layout.OnCreate);
+  OnClose = BindHandler(self, layout.OnClose);
+  const auto place = [](TControl& c, const auto& l) {
+    c.Name = l.Name;
+    c.Left = l.Left, c.Top = l.Top, c.Width = l.Width, c.Height = l.Height;
+  };
   for (const auto& child : layout.Children) {
     if (const auto* img = std::get_if<TImageLayout<F>>(&child)) {
       auto c = std::make_unique<TImage>();
-      c->Name = img->Name;
-      c->Left = img->Left, c->Top = img->Top, c->Width = img->Width, c->Height = img->Height;
-      if (img->OnMouseDown)
-        c->OnMouseDown = [self, h = img->OnMouseDown](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-          (self->*h)(s, b, sh, x, y);
-        };
-      if (img->OnMouseMove)
-        c->OnMouseMove = [self, h = img->OnMouseMove](TObject* s, TShiftState sh, int x, int y) {
-          (self->*h)(s, sh, x, y);
-        };
-      if (img->OnMouseUp)
-        c->OnMouseUp = [self, h = img->OnMouseUp](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-          (self->*h)(s, b, sh, x, y);
-        };
+      place(*c, *img);
+      c->OnMouseDown = BindHandler(self, img->OnMouseDown);
+      c->OnMouseMove = BindHandler(self, img->OnMouseMove);
+      c->OnMouseUp = BindHandler(self, img->OnMouseUp);
       self->*(img->Field) = Add(std::move(c));
     } else if (const auto* btn = std::get_if<TButtonLayout<F>>(&child)) {
       auto c = std::make_unique<TButton>();
-      c->Name = btn->Name;
-      c->Left = btn->Left, c->Top = btn->Top, c->Width = btn->Width, c->Height = btn->Height;
+      place(*c, *btn);
       c->Caption = btn->Caption;
       c->TabOrder = btn->TabOrder;
-      if (btn->OnClick) c->OnClick = [self, h = btn->OnClick](TObject* s) { (self->*h)(s); };
+      c->OnClick = BindHandler(self, btn->OnClick);
       self->*(btn->Field) = Add(std::move(c));
     }
   }

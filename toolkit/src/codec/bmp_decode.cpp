@@ -16,19 +16,21 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::size_t maxPixels) 
   detail::Format format;
   result.error = detail::ParseFormat(bytes, std::min(maxPixels, kMaxPixels), format);
   if (!result.error.empty()) return result;
-  Surface picture = Surface::Uninitialized(format.width, format.height);
   switch (format.storage) {
     case detail::Storage::kRgb:
     case detail::Storage::kBitFields:
-      detail::DecodeRows(bytes, format, picture);
+      // Every row is in the file (ParseFormat checked) and every pixel gets written.
+      result.picture = Surface::Uninitialized(format.width, format.height);
+      detail::DecodeRows(bytes, format, result.picture);
       break;
     case detail::Storage::kRle4:
     case detail::Storage::kRle8:
     case detail::Storage::kRle24:
-      detail::DecodeRle(bytes.subspan(format.pixelOffset), format, picture);
+      // Runs may leave most of the picture undefined (0): memory that costs nothing until written.
+      result.picture = Surface::Zeroed(format.width, format.height);
+      detail::DecodeRle(bytes.subspan(format.pixelOffset), format, result.picture);
       break;
   }
-  result.picture = std::move(picture);
   return result;
 }
 

@@ -43,11 +43,12 @@ struct Palette {
 
 // Starts a file of `pixelBytes` bytes of pixels: both headers and the palette, if any.
 std::vector<std::uint8_t> Start(const Surface& picture, int bpp, std::uint32_t compression,
-                                const std::vector<Pixel>& palette, std::size_t pixelBytes) {
-  const std::size_t offset = kHeadersSize + 4 * palette.size();
+                                const std::vector<Pixel>& palette, std::uint64_t pixelBytes) {
+  // Worked in 64 bits: a BMP file's size field has 32, and a 32-bit size_t must not wrap first.
+  const std::uint64_t offset = kHeadersSize + 4 * palette.size();
   if (pixelBytes > std::numeric_limits<std::uint32_t>::max() - offset)
     throw Exception("The picture is too large for a BMP file");
-  std::vector<std::uint8_t> file(offset + pixelBytes);
+  std::vector<std::uint8_t> file(static_cast<std::size_t>(offset + pixelBytes));
   std::uint8_t* h = file.data();
   h[0] = 'B';
   h[1] = 'M';
@@ -104,7 +105,7 @@ std::vector<std::uint8_t> Encode(const Surface& picture, int bpp) {
     throw Exception("BMP encoding supports 8, 24 or 32 bits per pixel, not " + std::to_string(bpp));
   if (picture.empty()) return {};
   const int w = picture.width(), h = picture.height();
-  const std::size_t stride = (static_cast<std::size_t>(w) * bpp + 31) / 32 * 4;
+  const std::uint64_t stride = (static_cast<std::uint64_t>(w) * bpp + 31) / 32 * 4;
   std::vector<Pixel> colours;
   std::unordered_map<Pixel, std::uint8_t> index;
   if (bpp == 8) {
@@ -112,7 +113,7 @@ std::vector<std::uint8_t> Encode(const Surface& picture, int bpp) {
     colours = std::move(palette.colours);
     index = std::move(palette.index);
   }
-  std::vector<std::uint8_t> file = Start(picture, bpp, 0, colours, stride * static_cast<std::size_t>(h));
+  std::vector<std::uint8_t> file = Start(picture, bpp, 0, colours, stride * static_cast<std::uint64_t>(h));
   std::uint8_t* out = file.data() + kHeadersSize + 4 * colours.size();
   for (int y = h - 1; y >= 0; --y, out += stride) {
     const Pixel* p = picture.row(y);

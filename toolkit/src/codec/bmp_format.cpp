@@ -66,57 +66,75 @@ std::string NeedsBitCount(const char* what, unsigned needed, unsigned bpp) {
          std::to_string(bpp);
 }
 
-}  // namespace
+// What the file header and the info header say, before any of it is checked against the rest.
+struct Header {
+  HeaderKind kind = HeaderKind::kWindows;
+  std::uint32_t headerSize = 0;
+  std::uint32_t pixelOffset = 0;
+  std::int64_t width = 0, height = 0;
+  unsigned planes = 0, bpp = 0;
+  std::uint32_t compression = kBiRgb, colorsUsed = 0;
+};
 
-std::string ParseFormat(std::span<const std::uint8_t> file, std::size_t maxPixels, Format& f) {
+// The signature and both headers' fields.
+std::string ReadHeader(std::span<const std::uint8_t> file, Header& h) {
   if (file.size() < kFileHeaderSize + 4) return "the file is too short to hold the bitmap headers";
   if (file[0] != 'B' || file[1] != 'M') return "the file does not start with the bitmap signature \"BM\"";
-  const std::uint32_t pixelOffset = ReadU32(&file[10]);
-  const std::uint32_t headerSize = ReadU32(&file[14]);
-
-  HeaderKind kind;
-  if (headerSize == 12) {
-    kind = HeaderKind::kOs2v1;
-  } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 ||
-             headerSize == 124) {
-    kind = HeaderKind::kWindows;  // an OS/2 2.x header of these sizes reads the same for what we use
-  } else if (headerSize >= 16 && headerSize <= 64) {
-    kind = HeaderKind::kOs2v2;
+  h.pixelOffset = ReadU32(&file[10]);
+  h.headerSize = ReadU32(&file[14]);
+  if (h.headerSize == 12) {
+    h.kind = HeaderKind::kOs2v1;
+  } else if (h.headerSize == 40 || h.headerSize == 52 || h.headerSize == 56 || h.headerSize == 108 ||
+             h.headerSize == 124) {
+    h.kind = HeaderKind::kWindows;  // an OS/2 2.x header of these sizes reads the same for what we use
+  } else if (h.headerSize >= 16 && h.headerSize <= 64) {
+    h.kind = HeaderKind::kOs2v2;
   } else {
-    return "the bitmap header has an unknown size (" + std::to_string(headerSize) + " bytes)";
+    return "the bitmap header has an unknown size (" + std::to_string(h.headerSize) + " bytes)";
   }
-  if (file.size() - kFileHeaderSize < headerSize) return "the file ends inside the bitmap header";
-  const InfoHeader h(file.subspan(kFileHeaderSize, headerSize));
-
-  std::int64_t width, height;
-  unsigned planes, bpp;
-  std::uint32_t compression = kBiRgb, colorsUsed = 0;
-  if (kind == HeaderKind::kOs2v1) {
-    width = h.u16(4);
-    height = h.u16(6);
-    planes = h.u16(8);
-    bpp = h.u16(10);
+  if (file.size() - kFileHeaderSize < h.headerSize) return "the file ends inside the bitmap header";
+  const InfoHeader info(file.subspan(kFileHeaderSize, h.headerSize));
+  if (h.kind == HeaderKind::kOs2v1) {
+    h.width = info.u16(4);
+    h.height = info.u16(6);
+    h.planes = info.u16(8);
+    h.bpp = info.u16(10);
   } else {
-    width = static_cast<std::int32_t>(h.u32(4));
-    height = static_cast<std::int32_t>(h.u32(8));
-    planes = h.u16(12);
-    bpp = h.u16(14);
-    compression = h.u32(16);
-    colorsUsed = h.u32(32);
+    h.width = static_cast<std::int32_t>(info.u32(4));
+    h.height = static_cast<std::int32_t>(info.u32(8));
+    h.planes = info.u16(12);
+    h.bpp = info.u16(14);
+    h.compression = info.u32(16);
+    h.colorsUsed = info.u32(32);
   }
-  if (planes != 1) return "the plane count is " + std::to_string(planes) + " (it must be 1)";
-  if (width <= 0) return "the width is " + std::to_string(width) + " (it must be positive)";
-  if (height == 0) return "the height is 0";
-  f.topDown = height < 0;
-  height = height < 0 ? -height : height;
-  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > maxPixels)
-    return "the picture is too large (" + std::to_string(width) + " x " + std::to_string(height) + " pixels)";
-  f.width = static_cast<int>(width);
+  return "";
+}
+
+// Planes, width, height and the pixel cap; fills the picture's size and row order.
+std::string CheckSize(const Header& h, std::size_t maxPixels, Format& f) {
+  if (h.planes != 1) return "the plane count is " + std::to_string(h.planes) + " (it must be 1)";
+  if (h.width <= 0) return "the width is " + std::to_string(h.width) + " (it must be positive)";
+  if (h.height == 0) return "the height is 0";
+  const std::int64_t height = h.height < 0 ? -h.height : h.height;
+  if (static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(height) > maxPixels)
+    return "the picture is too large (" + std::to_string(h.width) + " x " + std::to_string(height) + " pixels)";
+  f.topDown = h.height < 0;
+  f.width = static_cast<int>(h.width);
   f.height = static_cast<int>(height);
-  f.bitsPerPixel = static_cast<int>(bpp);
+  f.bitsPerPixel = static_cast<int>(h.bpp);
+  return "";
+}
 
-  std::size_t masksAfterHeader = 0;  // bytes of masks between a 40-byte header and the palette
-  switch (compression) {
+bool IsRle(Storage storage) {
+  return storage == Storage::kRle4 || storage == Storage::kRle8 || storage == Storage::kRle24;
+}
+
+// The compression method against the bit count; fills the storage and how many bytes of masks follow
+// a 40-byte header.
+std::string CheckCompression(const Header& h, Format& f, std::size_t& masksAfterHeader) {
+  const unsigned bpp = h.bpp;
+  masksAfterHeader = 0;
+  switch (h.compression) {
     case kBiRgb:
       if (!IsSupportedRgbBitCount(bpp)) return BitCountReason(bpp);
       f.storage = Storage::kRgb;
@@ -131,83 +149,134 @@ std::string ParseFormat(std::span<const std::uint8_t> file, std::size_t maxPixel
       break;
     case kBiBitFields:
     case kBiAlphaBitFields:
-      if (kind == HeaderKind::kOs2v2)
-        return compression == kBiBitFields ? "OS/2 Huffman 1D compression is not supported"
-                                           : "the compression method 6 is not supported";
+      if (h.kind == HeaderKind::kOs2v2)
+        return h.compression == kBiBitFields ? "OS/2 Huffman 1D compression is not supported"
+                                             : "the compression method 6 is not supported";
       if (bpp != 16 && bpp != 32) return "bit-field pixels need 16 or 32 bits, not " + std::to_string(bpp);
       f.storage = Storage::kBitFields;
-      if (headerSize == 40) masksAfterHeader = compression == kBiAlphaBitFields ? 16 : 12;
+      if (h.headerSize == 40) masksAfterHeader = h.compression == kBiAlphaBitFields ? 16 : 12;
       break;
     case kBiJpeg:
-      if (kind != HeaderKind::kOs2v2) return "embedded JPEG pictures are not supported";
+      if (h.kind != HeaderKind::kOs2v2) return "embedded JPEG pictures are not supported";
       if (bpp != 24) return NeedsBitCount("RLE24 compression", 24, bpp);
       f.storage = Storage::kRle24;
       break;
     case kBiPng:
       return "embedded PNG pictures are not supported";
     default:
-      return "the compression method " + std::to_string(compression) + " is not supported";
+      return "the compression method " + std::to_string(h.compression) + " is not supported";
   }
-  const bool rle = f.storage == Storage::kRle4 || f.storage == Storage::kRle8 || f.storage == Storage::kRle24;
-  if (rle && f.topDown) return "RLE pictures cannot be stored top-down (negative height)";
+  if (IsRle(f.storage) && f.topDown) return "RLE pictures cannot be stored top-down (negative height)";
+  return "";
+}
 
-  // Masks: in the header from 52 bytes on, otherwise just after a 40-byte header.
-  const std::size_t tablesStart = kFileHeaderSize + headerSize + masksAfterHeader;
+// The channel masks: bit fields from the header (from 52 bytes on) or just after a 40-byte one, or the
+// 16-bit 5-5-5 default. `tablesStart` is where the masks end and the palette may begin.
+std::string ReadMasks(std::span<const std::uint8_t> file, const Header& h, std::size_t tablesStart, Format& f) {
   if (tablesStart > file.size()) return "the file ends inside the colour masks";
   if (f.storage == Storage::kBitFields) {
-    const std::uint8_t* m = headerSize == 40 ? &file[kFileHeaderSize + 40] : nullptr;
-    const std::uint32_t limit = bpp == 16 ? 0xFFFFu : 0xFFFFFFFFu;
-    const std::uint32_t r = (m ? ReadU32(m) : h.u32(40)) & limit;
-    const std::uint32_t g = (m ? ReadU32(m + 4) : h.u32(44)) & limit;
-    const std::uint32_t b = (m ? ReadU32(m + 8) : h.u32(48)) & limit;
+    const InfoHeader info(file.subspan(kFileHeaderSize, h.headerSize));
+    const std::uint8_t* m = h.headerSize == 40 ? &file[kFileHeaderSize + 40] : nullptr;
+    const std::uint32_t limit = h.bpp == 16 ? 0xFFFFu : 0xFFFFFFFFu;
+    const std::uint32_t r = (m ? ReadU32(m) : info.u32(40)) & limit;
+    const std::uint32_t g = (m ? ReadU32(m + 4) : info.u32(44)) & limit;
+    const std::uint32_t b = (m ? ReadU32(m + 8) : info.u32(48)) & limit;
     for (const std::string& reason :
          {AnalyseMask("red", r, f.red), AnalyseMask("green", g, f.green), AnalyseMask("blue", b, f.blue)}) {
       if (!reason.empty()) return reason;
     }
-  } else if (bpp == 16) {
+  } else if (h.bpp == 16) {
     AnalyseMask("red", 0x7C00, f.red);
     AnalyseMask("green", 0x03E0, f.green);
     AnalyseMask("blue", 0x001F, f.blue);
   }
+  return "";
+}
 
-  if (pixelOffset < tablesStart)
-    return "the pixel data offset (" + std::to_string(pixelOffset) + ") points into the headers";
-  // The palette runs from the end of the headers to the pixel data at most, which is also how long an
-  // OS/2 1.x palette is (its header has no count).
-  const std::size_t entrySize = kind == HeaderKind::kOs2v1 ? 3 : 4;
-  const std::size_t maxEntries = bpp <= 8 ? std::size_t{1} << bpp : 0;
-  const std::size_t declared = std::min<std::size_t>(colorsUsed == 0 ? maxEntries : colorsUsed, maxEntries);
-  if (pixelOffset > file.size()) {
-    if (colorsUsed != 0 && tablesStart + declared * entrySize > file.size())
+// The pixel offset and the palette between the tables and the pixels. The palette runs from the end
+// of the headers to the pixel data at most, which is also how long an OS/2 1.x palette is (its header
+// has no count); a count past what the bit count can index is cut to it.
+std::string ReadPalette(std::span<const std::uint8_t> file, const Header& h, std::size_t tablesStart, Format& f) {
+  if (h.pixelOffset < tablesStart)
+    return "the pixel data offset (" + std::to_string(h.pixelOffset) + ") points into the headers";
+  const std::size_t entrySize = h.kind == HeaderKind::kOs2v1 ? 3 : 4;
+  const std::size_t maxEntries = h.bpp <= 8 ? std::size_t{1} << h.bpp : 0;
+  const std::size_t declared =
+      std::min<std::size_t>(h.colorsUsed == 0 ? maxEntries : h.colorsUsed, maxEntries);
+  if (h.pixelOffset > file.size()) {
+    if (h.colorsUsed != 0 && tablesStart + declared * entrySize > file.size())
       return "the file ends inside the palette";
-    return "the pixel data offset (" + std::to_string(pixelOffset) + ") lies past the end of the file";
+    return "the pixel data offset (" + std::to_string(h.pixelOffset) + ") lies past the end of the file";
   }
-  f.pixelOffset = pixelOffset;
-
+  f.pixelOffset = h.pixelOffset;
   f.palette.fill(kUndefinedPixel);
   f.paletteSize = 0;
-  if (bpp <= 8) {
-    const std::size_t room = (pixelOffset - tablesStart) / entrySize;
-    const std::size_t count = std::min(declared, room);
-    if (count == 0) return "the palette is missing";
-    const std::uint8_t* entry = &file[tablesStart];
-    for (std::size_t i = 0; i < count; ++i, entry += entrySize)
-      f.palette[i] = (Pixel{entry[2]} << 16) | (Pixel{entry[1]} << 8) | entry[0];
-    f.paletteSize = static_cast<int>(count);
-  }
-
-  if (!rle) {
-    const std::uint64_t rowBits = static_cast<std::uint64_t>(width) * bpp;
-    const std::uint64_t stride = (rowBits + 31) / 32 * 4;
-    // The last row needs no padding: some writers leave it out.
-    const std::uint64_t needed = stride * static_cast<std::uint64_t>(height - 1) + (rowBits + 7) / 8;
-    const std::uint64_t present = file.size() - pixelOffset;
-    if (needed > present)
-      return "the pixel data is cut short (" + std::to_string(needed) + " bytes needed, " +
-             std::to_string(present) + " present)";
-    f.rowStride = static_cast<std::size_t>(stride);
-  }
+  if (h.bpp > 8) return "";
+  const std::size_t room = (h.pixelOffset - tablesStart) / entrySize;
+  const std::size_t count = std::min(declared, room);
+  if (count == 0) return "the palette is missing";
+  const std::uint8_t* entry = &file[tablesStart];
+  for (std::size_t i = 0; i < count; ++i, entry += entrySize)
+    f.palette[i] = (Pixel{entry[2]} << 16) | (Pixel{entry[1]} << 8) | entry[0];
+  f.paletteSize = static_cast<int>(count);
   return "";
+}
+
+// Bytes of one stored row of uncompressed pixels, padded to 4 bytes, and the bytes all rows need:
+// the last row needs no padding, since some writers leave it out.
+struct RowBytes {
+  std::uint64_t stride = 0;
+  std::uint64_t needed = 0;
+};
+
+RowBytes UncompressedRowBytes(std::uint64_t width, std::uint64_t height, unsigned bpp) {
+  const std::uint64_t rowBits = width * bpp;
+  const std::uint64_t stride = (rowBits + 31) / 32 * 4;
+  return {stride, stride * (height - 1) + (rowBits + 7) / 8};
+}
+
+// Uncompressed storage: every row in the file.
+std::string CheckRows(std::span<const std::uint8_t> file, Format& f) {
+  if (IsRle(f.storage)) return "";
+  const RowBytes rows = UncompressedRowBytes(static_cast<std::uint64_t>(f.width),
+                                             static_cast<std::uint64_t>(f.height),
+                                             static_cast<unsigned>(f.bitsPerPixel));
+  const std::uint64_t present = file.size() - f.pixelOffset;
+  if (rows.needed > present)
+    return "the pixel data is cut short (" + std::to_string(rows.needed) + " bytes needed, " +
+           std::to_string(present) + " present)";
+  f.rowStride = static_cast<std::size_t>(rows.stride);
+  return "";
+}
+
+}  // namespace
+
+std::string ParseFormat(std::span<const std::uint8_t> file, std::size_t maxPixels, Format& f) {
+  Header h;
+  std::size_t masksAfterHeader = 0;
+  std::string reason = ReadHeader(file, h);
+  if (reason.empty()) reason = CheckSize(h, maxPixels, f);
+  if (reason.empty()) reason = CheckCompression(h, f, masksAfterHeader);
+  const std::size_t tablesStart = kFileHeaderSize + h.headerSize + masksAfterHeader;
+  if (reason.empty()) reason = ReadMasks(file, h, tablesStart, f);
+  if (reason.empty()) reason = ReadPalette(file, h, tablesStart, f);
+  if (reason.empty()) reason = CheckRows(file, f);
+  return reason;
+}
+
+std::uint64_t BytesToRead(std::span<const std::uint8_t> head) {
+  Header h;
+  Format f;
+  std::size_t masksAfterHeader = 0;
+  if (!ReadHeader(head, h).empty() || !CheckSize(h, kMaxPixels, f).empty() ||
+      !CheckCompression(h, f, masksAfterHeader).empty())
+    return head.size();  // refused from the headers alone
+  const auto width = static_cast<std::uint64_t>(f.width), height = static_cast<std::uint64_t>(f.height);
+  const std::uint64_t pixelBytes = IsRle(f.storage) ? kMaxRleBytesPerPixel * width * height +
+                                                          kMaxRleBytesPerRow * height + 2
+                                                    : UncompressedRowBytes(width, height, h.bpp).stride * height;
+  const std::uint64_t tablesEnd = kFileHeaderSize + h.headerSize + masksAfterHeader;
+  return std::max<std::uint64_t>(h.pixelOffset, tablesEnd) + pixelBytes;
 }
 
 }  // namespace tk::bmp::detail

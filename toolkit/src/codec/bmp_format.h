@@ -39,4 +39,17 @@ struct Format {
 // the file.
 std::string ParseFormat(std::span<const std::uint8_t> file, std::size_t maxPixels, Format& format);
 
+// RLE data is read up to this many bytes per pixel and per row, plus the end of picture: more than any
+// encoding of the picture needs (a run of one pixel takes 2 bytes, 4 in RLE24; an absolute run of n
+// pixels at most 4n; a delta over n >= 1 pixels 4; an end of line 2). What follows is never looked at.
+constexpr std::uint64_t kMaxRleBytesPerPixel = 4;
+constexpr std::uint64_t kMaxRleBytesPerRow = 4;
+
+// How many leading bytes of a file, judged from its first kHeadBytes (or all of a shorter file), the
+// decoder may need: the pixel offset plus every stored row, or the RLE bound above. Decoding the first
+// min(file size, this) bytes gives what decoding the whole file would, unless RLE data wastes bytes on
+// runs that write nothing. For headers refused already, the head's own size.
+constexpr std::size_t kHeadBytes = 14 + 124;
+std::uint64_t BytesToRead(std::span<const std::uint8_t> head);
+
 }  // namespace tk::bmp::detail

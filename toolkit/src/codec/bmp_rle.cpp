@@ -8,9 +8,13 @@
 namespace tk::bmp::detail {
 namespace {
 
+// Pixels the data leaves undefined are kUndefinedPixel, which is 0: the surface starts zeroed, so
+// skipping them writes nothing, and a small file that skips most of a large picture touches little.
+static_assert(kUndefinedPixel == 0, "skipped pixels rely on the surface starting zeroed");
+
 // A write position that only moves forward in storage order (rows from the bottom, each left to
-// right), so every pixel is written or marked undefined exactly once. x stays within 0..width and y
-// within 0..height; y == height means past the top, where nothing more is written.
+// right), so every pixel is written at most once. x stays within 0..width and y within 0..height;
+// y == height means past the top, where nothing more is written.
 class Cursor {
  public:
   explicit Cursor(Surface& s) : s_(s), w_(s.width()), h_(s.height()) {}
@@ -30,18 +34,10 @@ class Cursor {
   }
 
  private:
+  // Moves forward to (x, y), leaving the pixels passed over as they are (undefined).
   void skipTo(int x, int y) {
-    if (y > y_) {
-      undefined(y_, x_, w_);
-      for (int r = y_ + 1; r < y; ++r) undefined(r, 0, w_);
-      y_ = y;
-      x_ = 0;
-    }
-    undefined(y_, x_, x);
+    y_ = y;
     x_ = x;
-  }
-  void undefined(int y, int from, int to) {
-    if (y < h_ && from < to) std::fill(s_.row(h_ - 1 - y) + from, s_.row(h_ - 1 - y) + to, kUndefinedPixel);
   }
 
   Surface& s_;

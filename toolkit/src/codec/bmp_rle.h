@@ -9,9 +9,10 @@
 namespace tk::bmp::detail {
 
 // Decodes the RLE stream `data` (from the pixel offset to the end of the file) into `out`, which has
-// the format's size. Always succeeds: runs and deltas that overrun a row or the top of the picture are
-// clipped, and pixels the data does not set (deltas, early end of line or of picture, data that stops
-// early) become kUndefinedPixel. Work is bounded by the input length plus the pixel count.
+// the format's size and starts zeroed (Surface::Zeroed). Always succeeds: runs and deltas that overrun a row
+// or the top of the picture are clipped, and pixels the data does not set (deltas, early end of line or of
+// picture, data that stops early) are left as kUndefinedPixel. Work is bounded by the input length plus the
+// pixels written.
 void DecodeRle(std::span<const std::uint8_t> data, const Format& format, Surface& out);
 
 }  // namespace tk::bmp::detail

@@ -136,17 +136,109 @@ void Row32(const std::uint8_t* s, Pixel* d, int w) {
   for (; x < w; ++x) d[x] = ReadU32(s + 4 * x) & 0xFFFFFF;
 }
 
-void Pixels16(std::span<const std::uint8_t> file, const Format& f, Surface& out) {
-  const BitFields fields(f);
+// A channel of up to 8 bits scaled as ChannelScale does, in 16-bit arithmetic: round(v * 255 / max)
+// is (v * mul + add) >> shift exactly for every v (constants found by exhaustive search per width, with
+// max * mul + add < 2^16), so eight pixels go through one SSE2 register with no table at all.
+struct Scale16 {
+  std::uint16_t mul, add, shift;
+};
+constexpr std::array<Scale16, 9> kScale16 = {{
+    {0, 0, 0},  // a channel the masks leave out is 0
+    {255, 0, 0},
+    {85, 0, 0},
+    {73, 0, 1},
+    {17, 0, 0},
+    {527, 23, 6},
+    {259, 33, 6},
+    {129, 0, 6},
+    {1, 0, 0},
+}};
+
+class NarrowChannel {
+ public:
+  explicit NarrowChannel(const ChannelMask& m)
+      : from_(static_cast<std::uint16_t>(m.shift)),
+        max_(static_cast<std::uint16_t>(m.bits ? (1u << m.bits) - 1 : 0)),
+        scale_(kScale16[static_cast<std::size_t>(m.bits)]) {}
+
+  std::uint32_t operator()(std::uint32_t v) const {
+    return ((((v >> from_) & max_) * scale_.mul + scale_.add) & 0xFFFF) >> scale_.shift;
+  }
+#if defined(__SSE2__)
+  __m128i operator()(__m128i v) const {
+    __m128i c =
+        _mm_and_si128(_mm_srl_epi16(v, _mm_cvtsi32_si128(from_)), _mm_set1_epi16(static_cast<short>(max_)));
+    c = _mm_add_epi16(_mm_mullo_epi16(c, _mm_set1_epi16(static_cast<short>(scale_.mul))),
+                      _mm_set1_epi16(static_cast<short>(scale_.add)));
+    return _mm_srl_epi16(c, _mm_cvtsi32_si128(scale_.shift));
+  }
+#endif
+
+ private:
+  std::uint16_t from_, max_;
+  Scale16 scale_;
+};
+
+// 16-bit pixels whose channels have at most 8 bits each (5-5-5, 5-6-5, 4-4-4 and the like).
+void NarrowPixels16(std::span<const std::uint8_t> file, const Format& f, Surface& out) {
+  const NarrowChannel r(f.red), g(f.green), b(f.blue);
   const int w = f.width;
-  if (out.pixelCount() >= 65536) {
-    // Large pictures: one table over all 16-bit values beats scaling three channels per pixel.
-    std::vector<Pixel> table(65536);
-    for (std::uint32_t v = 0; v < table.size(); ++v) table[v] = fields(v);
+  ForEachRow(file, f, out, [&](const std::uint8_t* s, Pixel* d) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 8 <= w; x += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * x));
+      const __m128i low = _mm_or_si128(_mm_slli_epi16(g(v), 8), b(v));  // G, B
+      const __m128i high = r(v);                                        // 0, R
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_unpacklo_epi16(low, high));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), _mm_unpackhi_epi16(low, high));
+    }
+#endif
+    for (; x < w; ++x) {
+      const std::uint32_t v = ReadU16(s + 2 * x);
+      d[x] = Rgb(r(v), g(v), b(v));
+    }
+  });
+}
+
+// Channels wider than 8 bits: one table over every 16-bit value turns a pixel into one lookup.
+// Building it (65,536 entries) costs about as much as converting that many pixels channel by channel,
+// so it is kept per thread for the last mask set: repeated decodes of one kind of file pay for it
+// once, and a small picture with masks not seen before is converted channel by channel instead.
+class Table16 {
+ public:
+  // The table for `f`'s masks, or null when `pixels` is too few to pay for building one.
+  static const Pixel* For(const Format& f, std::size_t pixels) {
+    thread_local Table16 cache;
+    const std::array<std::uint32_t, 3> masks = {f.red.mask, f.green.mask, f.blue.mask};
+    if (cache.table_.empty() || cache.masks_ != masks) {
+      if (pixels < kEntries / 2) return nullptr;
+      const BitFields fields(f);
+      cache.table_.resize(kEntries);
+      for (std::uint32_t v = 0; v < kEntries; ++v) cache.table_[v] = fields(v);
+      cache.masks_ = masks;
+    }
+    return cache.table_.data();
+  }
+
+ private:
+  static constexpr std::uint32_t kEntries = 65536;
+  std::array<std::uint32_t, 3> masks_{};
+  std::vector<Pixel> table_;
+};
+
+void Pixels16(std::span<const std::uint8_t> file, const Format& f, Surface& out) {
+  if (f.red.bits <= 8 && f.green.bits <= 8 && f.blue.bits <= 8) {
+    NarrowPixels16(file, f, out);
+    return;
+  }
+  const int w = f.width;
+  if (const Pixel* table = Table16::For(f, out.pixelCount())) {
     ForEachRow(file, f, out, [&](const std::uint8_t* s, Pixel* d) {
       for (int x = 0; x < w; ++x) d[x] = table[ReadU16(s + 2 * x)];
     });
   } else {
+    const BitFields fields(f);
     ForEachRow(file, f, out, [&](const std::uint8_t* s, Pixel* d) {
       for (int x = 0; x < w; ++x) d[x] = fields(ReadU16(s + 2 * x));
     });

@@ -1,32 +1,51 @@
-// Reading a BMP file whole with POSIX calls (so failures carry the system's reason) and decoding it.
+// Reading a BMP file with POSIX calls (so failures carry the system's reason) and decoding it from a
+// read-only mapping of just the bytes its headers promise.
 #include "codec/picture_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <memory>
+#include <new>
 
 #include "codec/bmp.h"
+#include "codec/bmp_format.h"
+#include "codec/mapped_read.h"
 #include "core/error.h"
 
 namespace tk {
 namespace {
 
-// A BMP file's size field has 32 bits, so no valid file is larger; this also bounds what a special
-// file such as /dev/zero can make us read.
-constexpr std::size_t kMaxFileBytes = std::size_t{0xFFFFFFFF};
-
-[[noreturn]] void ThrowCannotOpen(const std::string& shownName, int error) {
-  throw EInOutError("Cannot open file \"" + shownName + "\": " + std::strerror(error));
+[[noreturn]] void ThrowCannotOpen(const std::string& shownName, const std::string& why) {
+  throw EInOutError("Cannot open file \"" + shownName + "\": " + why);
 }
 
 [[noreturn]] void ThrowInvalid(const std::string& shownName, const std::string& reason) {
   throw EInvalidGraphic("File \"" + shownName + "\" is not a valid bitmap: " + reason);
+}
+
+// Why something that is not a regular file is not read.
+std::string NotAFile(mode_t mode) {
+  if (S_ISDIR(mode)) return std::strerror(EISDIR);
+  if (S_ISFIFO(mode)) return "it is a pipe (FIFO), not a file";
+  if (S_ISSOCK(mode)) return "it is a socket, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
+  return "it is not a regular file";
+}
+
+// The reason open() failed. Opening a socket fails with "No such device or address"; say what it is.
+std::string OpenFailure(const std::filesystem::path& file, int error) {
+  struct stat info {};
+  if (error == ENXIO && ::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    return NotAFile(info.st_mode);
+  return std::strerror(error);
 }
 
 class FileDescriptor {
@@ -43,53 +62,90 @@ class FileDescriptor {
   int fd_;
 };
 
-// The bytes of a whole file, in memory that is not zeroed first (the read overwrites it).
-struct FileBytes {
-  std::unique_ptr<std::uint8_t[]> data;
-  std::size_t size = 0;
+// Reads up to `size` bytes from the start of the file; fewer only at its end.
+std::size_t ReadHead(int fd, std::uint8_t* into, std::size_t size, const std::string& shownName) {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, into + got, size - got, static_cast<off_t>(got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowCannotOpen(shownName, std::strerror(errno));
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
+// A private read-only mapping of a file's first bytes.
+class Mapping {
+ public:
+  Mapping(int fd, std::size_t size, const std::string& shownName) : size_(size) {
+    void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (at == MAP_FAILED) {
+      if (errno == ENOMEM) throw std::bad_alloc();
+      ThrowCannotOpen(shownName, std::strerror(errno));
+    }
+    data_ = static_cast<const std::uint8_t*>(at);
+  }
+  Mapping(const Mapping&) = delete;
+  Mapping& operator=(const Mapping&) = delete;
+  ~Mapping() { ::munmap(const_cast<std::uint8_t*>(data_), size_); }
+  std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
+
+ private:
+  const std::uint8_t* data_ = nullptr;
+  std::size_t size_;
 };
 
-FileBytes ReadWholeFile(const std::filesystem::path& file, const std::string& shownName) {
-  const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) ThrowCannotOpen(shownName, errno);
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) ThrowCannotOpen(shownName, errno);
-  if (S_ISDIR(info.st_mode)) ThrowCannotOpen(shownName, EISDIR);
-  if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes)
-    ThrowInvalid(shownName, "the file is larger than 4 GiB");
+std::atomic<std::uint64_t> bytesMapped{0}, bytesRead{0};
 
-  // Ask for one byte more than the size, so a file that has not grown is read to its end in one pass.
-  std::size_t capacity =
-      S_ISREG(info.st_mode) && info.st_size > 0
-          ? std::min<std::size_t>(static_cast<std::size_t>(info.st_size), kMaxFileBytes) + 1
-          : 64 * 1024;
-  FileBytes bytes{std::make_unique_for_overwrite<std::uint8_t[]>(capacity), 0};
-  for (;;) {
-    if (bytes.size == capacity) {
-      if (capacity > kMaxFileBytes) ThrowInvalid(shownName, "the file is larger than 4 GiB");
-      const std::size_t grown = std::min(capacity * 2, kMaxFileBytes + 1);
-      auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(grown);
-      std::memcpy(larger.get(), bytes.data.get(), bytes.size);
-      bytes.data = std::move(larger);
-      capacity = grown;
-    }
-    const ssize_t got = ::read(fd.get(), bytes.data.get() + bytes.size, capacity - bytes.size);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ThrowCannotOpen(shownName, errno);
-    }
-    if (got == 0) return bytes;
-    bytes.size += static_cast<std::size_t>(got);
-  }
+Surface Load(const std::filesystem::path& file, const std::string& shownName) {
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer; a regular file ignores the flag.
+  const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) ThrowCannotOpen(shownName, OpenFailure(file, errno));
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) ThrowCannotOpen(shownName, std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) ThrowCannotOpen(shownName, NotAFile(info.st_mode));
+  const auto fileSize = static_cast<std::uint64_t>(info.st_size);
+  if (fileSize == 0) return Surface();
+
+  // The headers say how much of the file the picture can need; nothing past that is mapped or read.
+  std::array<std::uint8_t, bmp::detail::kHeadBytes> head;
+  const std::size_t headSize =
+      ReadHead(fd.get(), head.data(),
+               static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, head.size())), shownName);
+  bytesRead += headSize;
+  if (headSize == 0) return Surface();  // emptied since fstat
+  const std::uint64_t wanted = std::min(fileSize, bmp::detail::BytesToRead({head.data(), headSize}));
+  if (wanted > SIZE_MAX) throw std::bad_alloc();  // a 32-bit address space cannot hold it
+  const Mapping mapping(fd.get(), static_cast<std::size_t>(wanted), shownName);
+  bytesMapped += wanted;
+
+  bmp::DecodeResult decoded;
+  const bool intact =
+      ReadMapped(mapping.bytes(), [&](std::span<const std::uint8_t> bytes) { decoded = bmp::Decode(bytes); });
+  if (!intact) ThrowCannotOpen(shownName, "the file was cut short while it was read");
+  if (!decoded.ok()) ThrowInvalid(shownName, decoded.error);
+  return std::move(decoded.picture);
+}
+
+std::string NotEnoughMemory(const std::string& shownName) {
+  return "Cannot load file \"" + shownName + "\": not enough memory";
 }
 
 }  // namespace
 
+PictureFileCounts CountPictureFileBytes() { return {bytesMapped.load(), bytesRead.load()}; }
+
 Surface LoadBmpFile(const std::filesystem::path& file, const std::string& shownName) {
-  const FileBytes bytes = ReadWholeFile(file, shownName);
-  bmp::DecodeResult decoded = bmp::Decode({bytes.data.get(), bytes.size});
-  if (!decoded.ok()) ThrowInvalid(shownName, decoded.error);
-  return std::move(decoded.picture);
+  try {
+    return Load(file, shownName);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfResources(NotEnoughMemory(shownName));
+  } catch (const EOutOfResources&) {  // the picture's memory could not be had
+    throw EOutOfResources(NotEnoughMemory(shownName));
+  }
 }
 
 }  // namespace tk

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -34,15 +35,18 @@ fs::path ExecutableDir() {
   return ec ? fs::path() : exe.parent_path();
 }
 
-// The entry of `dir` named `name`, exactly or else without regard to case.
+// The entry of `dir` named `name`: the exact spelling when it is there, otherwise of the names equal
+// without regard to case the first in byte order, so the choice never depends on directory order.
 fs::path MatchEntry(const fs::path& dir, const std::string& name) {
   std::error_code ec;
   if (fs::exists(dir / name, ec)) return dir / name;
   const std::string wanted = Lower(name);
+  std::optional<std::string> first;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (Lower(it->path().filename().string()) == wanted) return it->path();
+    std::string entry = it->path().filename().string();
+    if (Lower(entry) == wanted && (!first || entry < *first)) first = std::move(entry);
   }
-  return dir / name;
+  return dir / first.value_or(name);
 }
 
 [[noreturn]] void Refuse(const std::string& path, const std::string& why) {

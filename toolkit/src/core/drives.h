@@ -11,9 +11,9 @@ namespace tk {
 std::filesystem::path DriveRoot();
 
 // "X:\dir\file.bmp" -> <root>/x/dir/file.bmp, each name matched without regard to case when the
-// exact name is not there. Names that do not exist are kept as written, so opening the result fails
-// with the system's reason. Throws EInOutError for a path that is not of the drive form or that
-// would leave the root ("..").
+// exact name is not there (of several such names, the first in byte order). Names that do not exist are kept
+// as written, so opening the result fails with the system's reason. Throws EInOutError for a path that is not
+// of the drive form or that would leave the root ("..").
 std::filesystem::path ResolveDrivePath(const std::string& windowsPath);
 std::filesystem::path ResolveDrivePath(const std::string& windowsPath, const std::filesystem::path& root);
 

@@ -4,6 +4,8 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,45 +18,94 @@ namespace {
 // Surfaces at least this large get 2 MiB-aligned memory marked for transparent huge pages: first touch
 // of fresh memory then faults once per 2 MiB instead of once per 4 KiB, which is most of the cost of
 // decoding a large picture on kernels where THP is "madvise".
-constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
-constexpr std::size_t kHugePageThreshold = 2 * kHugePageBytes;
+constexpr std::uint64_t kHugePageBytes = std::uint64_t{2} << 20;
+constexpr std::uint64_t kHugePageThreshold = 2 * kHugePageBytes;
 
-std::unique_ptr<Pixel[], PixelMemoryFree> Allocate(int width, int height) {
+std::atomic<std::uint64_t> pixelMemoryLimit{UINT64_MAX};
+
+using PixelMemory = std::unique_ptr<Pixel[], PixelMemoryFree>;
+
+void HintHugePages([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  madvise(memory, bytes, MADV_HUGEPAGE);  // only a hint: failure leaves normal pages
+#endif
+}
+
+// Fresh anonymous pages (zero until written), 2 MiB-aligned; null when the mapping cannot be had.
+PixelMemory MapZeroed(std::size_t bytes) {
+  const std::size_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+  if (rounded > SIZE_MAX - kHugePageBytes) return nullptr;
+  const std::size_t span = rounded + kHugePageBytes;
+  void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  // Keep the aligned part only.
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+  if (aligned > start) munmap(mapped, aligned - start);
+  if (const std::size_t tail = span - (aligned - start) - rounded; tail > 0)
+    munmap(reinterpret_cast<void*>(aligned + rounded), tail);
+  HintHugePages(reinterpret_cast<void*>(aligned), rounded);
+  return PixelMemory(reinterpret_cast<Pixel*>(aligned), PixelMemoryFree{rounded});
+}
+
+// Pixel memory for a width x height surface; zeroed when asked. Sizes are worked in 64 bits and
+// checked against the limit before any size_t is formed, so no product wraps on a 32-bit target.
+PixelMemory Allocate(int width, int height, bool zeroed) {
   if (width < 0 || height < 0)
     throw EOutOfResources("Invalid bitmap size " + std::to_string(width) + " x " + std::to_string(height));
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  const std::uint64_t count = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
   if (count > kMaxSurfacePixels)
     throw EOutOfResources("Bitmap too large: " + std::to_string(width) + " x " + std::to_string(height));
   if (count == 0) return nullptr;
-  const std::size_t bytes = count * sizeof(Pixel);
-  void* memory = nullptr;
-  if (bytes >= kHugePageThreshold) {
-    const std::size_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
-    memory = std::aligned_alloc(kHugePageBytes, rounded);
-#ifdef MADV_HUGEPAGE
-    if (memory) madvise(memory, rounded, MADV_HUGEPAGE);  // only a hint: failure leaves normal pages
-#endif
-  } else {
-    memory = std::malloc(bytes);
+  const std::uint64_t bytes = count * sizeof(Pixel);
+  PixelMemory memory;
+  if (bytes <= pixelMemoryLimit.load(std::memory_order_relaxed)) {
+    const auto size = static_cast<std::size_t>(bytes);
+    if (zeroed) {
+      memory = bytes >= kHugePageThreshold ? MapZeroed(size)
+                                           : PixelMemory(static_cast<Pixel*>(std::calloc(count, sizeof(Pixel))));
+    } else if (bytes >= kHugePageThreshold) {
+      const std::size_t rounded = (size + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+      memory.reset(static_cast<Pixel*>(std::aligned_alloc(kHugePageBytes, rounded)));
+      if (memory) HintHugePages(memory.get(), rounded);
+    } else {
+      memory.reset(static_cast<Pixel*>(std::malloc(size)));
+    }
   }
   if (!memory)
-    throw EOutOfResources("Out of memory for a " + std::to_string(width) + " x " + std::to_string(height) +
+    throw EOutOfResources("Not enough memory for a " + std::to_string(width) + " x " + std::to_string(height) +
                           " bitmap");
-  return std::unique_ptr<Pixel[], PixelMemoryFree>(static_cast<Pixel*>(memory));
+  return memory;
 }
 
 }  // namespace
 
-void PixelMemoryFree::operator()(Pixel* pixels) const noexcept { std::free(pixels); }
+void LimitPixelMemory(std::uint64_t bytes) { pixelMemoryLimit.store(bytes, std::memory_order_relaxed); }
+
+void PixelMemoryFree::operator()(Pixel* pixels) const noexcept {
+  if (mappedBytes != 0) {
+    munmap(pixels, mappedBytes);
+  } else {
+    std::free(pixels);
+  }
+}
 
 Surface::Surface(int width, int height, Pixel fillWith)
-    : width_(width), height_(height), pixels_(Allocate(width, height)) {
+    : width_(width), height_(height), pixels_(Allocate(width, height, false)) {
   std::fill_n(pixels_.get(), pixelCount(), fillWith);
 }
 
 Surface Surface::Uninitialized(int width, int height) {
   Surface s;
-  s.pixels_ = Allocate(width, height);
+  s.pixels_ = Allocate(width, height, false);
+  s.width_ = width;
+  s.height_ = height;
+  return s;
+}
+
+Surface Surface::Zeroed(int width, int height) {
+  Surface s;
+  s.pixels_ = Allocate(width, height, true);
   s.width_ = width;
   s.height_ = height;
   return s;

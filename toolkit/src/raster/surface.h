@@ -1,6 +1,7 @@
 // A rectangle of 32-bit pixels (0x00RRGGBB) with clipped fills, outlines and copies.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -9,8 +10,10 @@
 
 namespace tk {
 
-// Frees pixel memory from Surface's allocator (malloc-family, possibly over-aligned for huge pages).
+// Frees pixel memory from Surface's allocator: malloc-family memory (possibly over-aligned for huge
+// pages), or an anonymous mapping of `mappedBytes` bytes.
 struct PixelMemoryFree {
+  std::size_t mappedBytes = 0;
   void operator()(Pixel* pixels) const noexcept;
 };
 
@@ -22,6 +25,10 @@ class Surface {
   // A surface whose pixels are left as the allocator gives them; the caller writes every one.
   // Throws EOutOfResources for negative sizes or when the memory cannot be had.
   static Surface Uninitialized(int width, int height);
+  // A surface whose pixels are all 0, in memory that costs nothing until a pixel is written: large
+  // surfaces are fresh anonymous pages, so a picture that sets few pixels costs what it sets.
+  // Throws like Uninitialized.
+  static Surface Zeroed(int width, int height);
 
   Surface(const Surface& other);
   Surface& operator=(const Surface& other);
@@ -69,6 +76,11 @@ class Surface {
 };
 
 // Largest pixel count a surface may have (width x height); larger requests throw EOutOfResources.
+// Its bytes (1 GiB) fit a 32-bit size_t, so once a surface exists its sizes do too.
 constexpr std::size_t kMaxSurfacePixels = std::size_t{1} << 28;
+
+// Surfaces of more than `bytes` bytes of pixels fail as though the memory had run out (the exception
+// of a failed allocation), so tests can run out of memory on purpose. No limit by default.
+void LimitPixelMemory(std::uint64_t bytes);
 
 }  // namespace tk

@@ -1,4 +1,4 @@
-// Fonts: fontconfig picks the faces, FreeType renders two-colour glyphs, and each glyph is rendered once.
+// Fonts: a font source picks the faces, FreeType renders two-colour glyphs, and each glyph is rendered once.
 #include "text/font.h"
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "core/error.h"
-#include "text/font_lookup.h"
+#include "text/font_source.h"
 #include "text/freetype_face.h"
 #include "text/utf8.h"
 
@@ -20,9 +20,8 @@ int Saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT
 class MonoFont final : public Font {
  public:
   explicit MonoFont(const FontSpec& wanted)
-      : request_(RequestPattern(wanted, wanted.height < 0 ? -wanted.height : std::max(wanted.height, 1))),
-        primary_(MatchFont(*request_), wanted.height),
-        fallbacks_(*request_) {}
+      : sources_(FindFonts(wanted, wanted.height < 0 ? -wanted.height : std::max(wanted.height, 1))),
+        primary_(sources_->primary(), wanted.height) {}
 
   int lineHeight() const override { return primary_.metrics().lineHeight; }
   int ascent() const override { return primary_.metrics().ascent; }
@@ -76,12 +75,12 @@ class MonoFont final : public Font {
   // Another installed face that has the character; the primary face (and so its missing-glyph
   // box) when none has.
   const FreeTypeFace* FaceCovering(char32_t cp) const {
-    for (const std::size_t position : fallbacks_.covering(cp)) {
+    for (const std::size_t position : sources_->covering(cp)) {
       auto [it, added] = fallbackFaces_.try_emplace(position);
       if (added) {
         try {
           // The primary face's pixel size keeps fallback glyphs to the same character height.
-          it->second = std::make_unique<FreeTypeFace>(fallbacks_.file(position), -primary_.pixelSize());
+          it->second = std::make_unique<FreeTypeFace>(sources_->file(position), -primary_.pixelSize());
         } catch (const Exception&) {
           // A face that cannot be opened is remembered as such and skipped from now on.
         }
@@ -91,9 +90,8 @@ class MonoFont final : public Font {
     return &primary_;
   }
 
-  FcPatternPtr request_;
+  std::unique_ptr<FontSource> sources_;
   FreeTypeFace primary_;
-  mutable FallbackFonts fallbacks_;
   mutable std::map<std::size_t, std::unique_ptr<FreeTypeFace>> fallbackFaces_;
   // References into an unordered_map stay valid as it grows, so callers may hold a glyph while
   // rendering the next one.

@@ -94,4 +94,26 @@ FontFile FallbackFonts::file(std::size_t position) const {
   return prepared ? FileOf(*prepared) : FileOf(*sorted_->fonts[position]);
 }
 
+namespace {
+
+class FontconfigSource final : public FontSource {
+ public:
+  FontconfigSource(const FontSpec& wanted, int pixelSize)
+      : request_(RequestPattern(wanted, pixelSize)), primary_(MatchFont(*request_)), fallbacks_(*request_) {}
+  FontFile primary() const override { return primary_; }
+  std::vector<std::size_t> covering(char32_t cp) override { return fallbacks_.covering(cp); }
+  FontFile file(std::size_t position) const override { return fallbacks_.file(position); }
+
+ private:
+  FcPatternPtr request_;
+  FontFile primary_;
+  FallbackFonts fallbacks_;
+};
+
+}  // namespace
+
+std::unique_ptr<FontSource> FindFonts(const FontSpec& wanted, int pixelSize) {
+  return std::make_unique<FontconfigSource>(wanted, pixelSize);
+}
+
 }  // namespace tk

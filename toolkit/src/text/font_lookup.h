@@ -7,17 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "text/font.h"
+#include "text/font_source.h"
 
 namespace tk {
-
-// A face inside a font file, as fontconfig names it.
-struct FontFile {
-  std::string path;
-  int index = 0;
-  // fontconfig asks for synthetic bold when the request was bold and the family has no bold face.
-  bool embolden = false;
-};
 
 struct FcPatternDeleter {
   void operator()(FcPattern* p) const { FcPatternDestroy(p); }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "text/font_lookup.h"
+#include "text/font_source.h"
 
 namespace tk {
 

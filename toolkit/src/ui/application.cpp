@@ -12,6 +12,7 @@
 
 #include "text/font.h"
 #include "ui/command_line.h"
+#include "ui/font_of.h"
 #include "ui/test_hooks.h"
 #include "ui/window_system.h"
 
@@ -211,7 +212,7 @@ void TApplication::MessageBox(const std::string& text) {
   box->Centred = true;
   box->Owner = ModalForm() ? ModalForm() : MainForm;
 
-  const auto font = tk::Font::Get({box->Font.Name, box->Font.Height, box->Font.Bold});
+  const auto font = tk::FontOf(box->Font);
   const tk::Size screen = Backend().screenSize();
   const int maxText = std::max(200, std::min(560, screen.width * 3 / 4));
   const auto lines = WrapText(*font, text, maxText);
@@ -251,6 +252,16 @@ void TApplication::MessageBox(const std::string& text) {
   boxes_.push_back(std::move(owned));
   RunModal(box);
   FlushAll();
+}
+
+void TApplication::RunGuarded(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    HandleException(e.what());
+  } catch (...) {
+    HandleException("Unknown error");
+  }
 }
 
 void TApplication::HandleException(const char* what) noexcept {

@@ -3,20 +3,28 @@
 
 #include "text/font.h"
 #include "ui/edges.h"
+#include "ui/font_of.h"
 #include "ui/window_system.h"
 
 namespace {
 
 tk::Pixel P(TColor c) { return tk::ToPixel(c); }
 
-std::shared_ptr<tk::Font> FormFont(const TControl& c) {
-  const TFont& f = c.Form() ? c.Form()->Font : TFont{};
-  return tk::Font::Get({f.Name, f.Height, f.Bold});
-}
+std::shared_ptr<tk::Font> FormFont(const TControl& c) { return tk::FontOf(c.Form() ? c.Form()->Font : TFont{}); }
 
 TColor FormTextColor(const TControl& c) { return c.Form() ? c.Form()->Font.Color : clWindowText; }
 
 }  // namespace
+
+// --- TControl ---
+
+void TControl::Invalidate(const TRect& r) {
+  if (form_) form_->InvalidateControl(this, r);
+}
+
+void TControl::RunHandler(const std::function<void()>& call) {
+  if (form_) form_->application()->Fire(call);
+}
 
 // --- TImage ---
 
@@ -43,20 +51,20 @@ void TImage::Paint(tk::Surface& target, tk::Point origin, const TRect& clip) {
 }
 
 void TImage::MouseDown(TMouseButton b, TShiftState s, int x, int y) {
-  if (OnMouseDown) Application->Guard([&] { OnMouseDown(this, b, s, x, y); });
+  Fire(OnMouseDown, b, s, x, y);
 }
 
 void TImage::MouseMove(TShiftState s, int x, int y) {
-  if (OnMouseMove) Application->Guard([&] { OnMouseMove(this, s, x, y); });
+  Fire(OnMouseMove, s, x, y);
 }
 
 void TImage::MouseUp(TMouseButton b, TShiftState s, int x, int y) {
-  if (OnMouseUp) Application->Guard([&] { OnMouseUp(this, b, s, x, y); });
+  Fire(OnMouseUp, b, s, x, y);
 }
 
 // --- TButton ---
 
-bool TButton::Focused() const { return form_ && form_->ActiveControl() == this; }
+bool TButton::Focused() const { return Form() && Form()->ActiveControl() == this; }
 
 void TButton::SetPressedLook(bool on) {
   if (on == pressedLook_) return;
@@ -65,7 +73,7 @@ void TButton::SetPressedLook(bool on) {
 }
 
 void TButton::Click() {
-  if (OnClick) Application->Guard([&] { OnClick(this); });
+  Fire(OnClick);
 }
 
 void TButton::MouseDown(TMouseButton b, TShiftState, int, int) {
@@ -161,7 +169,7 @@ void TButton::Paint(tk::Surface& target, tk::Point origin, const TRect& clip) {
 // --- TLabel ---
 
 void TLabel::Paint(tk::Surface& target, tk::Point origin, const TRect& clip) {
-  tk::Surface s(Width, Height, P(form_ ? form_->Color : clBtnFace));
+  tk::Surface s(Width, Height, P(Form() ? Form()->Color : clBtnFace));
   const auto font = FormFont(*this);
   int y = 0;
   std::size_t start = 0;

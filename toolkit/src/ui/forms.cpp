@@ -1,31 +1,67 @@
 // Forms: the client area, painting what changed, mouse routing with capture, focus, scroll bars.
 #include <algorithm>
+#include <optional>
 #include <tk/application.h>
+#include <type_traits>
+#include <variant>
 
 #include "raster/surface.h"
-#include "ui/edges.h"
+#include "ui/scroll_bar.h"
 #include "ui/window_system.h"
 
 namespace {
 
-constexpr int kArrowStep = 8;
-constexpr int kScrollBarSize = 16;
-
 tk::Pixel P(TColor c) { return tk::ToPixel(c); }
+
+// The facade's mouse buttons and shift-state items are the window system's, in the same order, so
+// events convert by a cast.
+static_assert(mbLeft == static_cast<int>(tk::MouseButton::Left) &&
+              mbRight == static_cast<int>(tk::MouseButton::Right) &&
+              mbMiddle == static_cast<int>(tk::MouseButton::Middle));
+static_assert(tk::kShift == 1u << ssShift && tk::kAlt == 1u << ssAlt && tk::kCtrl == 1u << ssCtrl &&
+              tk::kLeftHeld == 1u << ssLeft && tk::kRightHeld == 1u << ssRight &&
+              tk::kMiddleHeld == 1u << ssMiddle && tk::kDouble == 1u << ssDouble);
+static_assert(std::is_same_v<tk::WindowId, int>, "TForm::Window() hands out the window system's id");
+
+// Who holds the left-button capture: from a left press until its release every pointer report goes
+// to the holder, wherever the pointer is.
+struct FormHold {};  // the press landed on no control: the form swallows the reports
+struct ControlHold {
+  TControl* control;
+};
+struct BarHold {
+  tk::ScrollBar* bar;
+  std::optional<int> thumbGrab;  // set when the press was on the thumb: moves drag it
+};
+using CaptureHolder = std::variant<FormHold, ControlHold, BarHold>;
+
+tk::Size Extent(const std::vector<std::unique_ptr<TControl>>& controls) {
+  tk::Size e;
+  for (const auto& c : controls) {
+    e.width = std::max(e.width, c->Left + c->Width);
+    e.height = std::max(e.height, c->Top + c->Height);
+  }
+  return e;
+}
 
 }  // namespace
 
-void TControl::Invalidate(const TRect& r) {
-  if (form_) form_->InvalidateControl(this, r);
-}
+struct TForm::Parts {
+  tk::Surface client;  // what the window shows, painted here and presented
+  tk::Point scroll;
+  tk::ScrollBar hbar{tk::Axis::Horizontal};
+  tk::ScrollBar vbar{tk::Axis::Vertical};
+  std::optional<CaptureHolder> capture;
+};
 
-TForm::TForm(TApplication* owner) : application_(owner), client_(std::make_unique<tk::Surface>()) {}
+TForm::TForm(TApplication* owner) : application_(owner), parts_(std::make_unique<Parts>()) {}
 
 TForm::~TForm() {
   if (window_) application_->Backend().destroyWindow(window_);
 }
 
-// The outer frame adds tk::kFrameSide on every side and the caption on top of the client area.
+// --- geometry: the outer frame adds tk::kFrameSide on every side and the caption on top ---
+
 int TForm::Width() const { return clientSize_.width + 2 * tk::kFrameSide; }
 int TForm::Height() const { return clientSize_.height + 2 * tk::kFrameSide + tk::kCaptionHeight; }
 
@@ -37,6 +73,13 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 
 void TForm::SetClientSize(int width, int height) { Resized(std::max(0, width), std::max(0, height)); }
 
+void TForm::Resized(int width, int height) {
+  clientSize_ = {width, height};
+  parts_->client = tk::Surface(width, height, P(Color));
+  UpdateScrollBars();
+  InvalidateAll();
+}
+
 void TForm::AdoptControl(std::unique_ptr<TControl> control) {
   control->form_ = this;
   controls_.push_back(std::move(control));
@@ -44,9 +87,9 @@ void TForm::AdoptControl(std::unique_ptr<TControl> control) {
   InvalidateAll();
 }
 
-void TForm::AfterConstruction() {
-  if (OnCreate) application_->Guard([&] { OnCreate(this); });
-}
+// --- life ---
+
+void TForm::AfterConstruction() { application_->Fire(OnCreate, this); }
 
 void TForm::Show() {
   if (closed_) return;
@@ -78,7 +121,7 @@ void TForm::Show() {
 void TForm::Close() {
   if (closed_) return;
   TCloseAction action = caHide;
-  if (OnClose) application_->Guard([&] { OnClose(this, action); });
+  application_->Fire(OnClose, this, action);
   if (action == caNone) return;
   CancelCapture();
   closed_ = true;
@@ -101,118 +144,79 @@ void TForm::SetFocus(TControl* control) {
 // --- painting ---
 
 TRect TForm::ViewRect() const {
-  return {0, 0, clientSize_.width - (vbar_ ? kScrollBarSize : 0),
-          clientSize_.height - (hbar_ ? kScrollBarSize : 0)};
+  return {0, 0, clientSize_.width - (parts_->vbar.shown ? tk::ScrollBar::kSize : 0),
+          clientSize_.height - (parts_->hbar.shown ? tk::ScrollBar::kSize : 0)};
 }
 
 void TForm::InvalidateControl(const TControl* control, const TRect& r) {
+  const tk::Point scroll = parts_->scroll;
   const TRect onClient =
-      tk::Intersect(r, {0, 0, control->Width, control->Height}).offset(control->Left - scroll_.x, control->Top - scroll_.y);
+      tk::Intersect(r, {0, 0, control->Width, control->Height}).offset(control->Left - scroll.x, control->Top - scroll.y);
   dirty_ = tk::Union(dirty_, tk::Intersect(onClient, ViewRect()));
 }
 
 void TForm::InvalidateAll() { dirty_ = {0, 0, clientSize_.width, clientSize_.height}; }
 
 void TForm::PaintRegion(const TRect& region) {
+  tk::Surface& client = parts_->client;
+  const tk::Point scroll = parts_->scroll;
   const TRect view = tk::Intersect(region, ViewRect());
   if (!view.empty()) {
     // The background shows only where no opaque control covers the whole region (a drag repaints
     // just the image, so this saves a pass over its pixels).
     bool covered = false;
     for (const auto& c : controls_) {
-      const TRect where = c->BoundsRect().offset(-scroll_.x, -scroll_.y);
+      const TRect where = c->BoundsRect().offset(-scroll.x, -scroll.y);
       if (c->Opaque() && tk::Intersect(where, view) == view) covered = true;
     }
-    if (!covered) client_->fill(view, P(Color));
+    if (!covered) client.fill(view, P(Color));
     for (const auto& c : controls_) {
-      const TRect where = c->BoundsRect().offset(-scroll_.x, -scroll_.y);
+      const TRect where = c->BoundsRect().offset(-scroll.x, -scroll.y);
       const TRect clip = tk::Intersect(where, view);
-      if (!clip.empty()) c->Paint(*client_, {where.left, where.top}, clip);
+      if (!clip.empty()) c->Paint(client, {where.left, where.top}, clip);
     }
   }
-  PaintScrollBars();
+  LayOutScrollBars();
+  parts_->hbar.Paint(client);
+  parts_->vbar.Paint(client);
+  if (parts_->hbar.shown && parts_->vbar.shown) {
+    const TRect corner{parts_->vbar.bounds().left, parts_->hbar.bounds().top, clientSize_.width, clientSize_.height};
+    client.fill(corner, P(clBtnFace));
+  }
 }
 
 void TForm::Flush() {
   if (dirty_.empty() || !visible_ || !window_) return;
-  const TRect r = tk::Intersect(dirty_, client_->bounds());
+  const TRect r = tk::Intersect(dirty_, parts_->client.bounds());
   dirty_ = {};
   if (r.empty()) return;
   PaintRegion(r);
-  application_->Backend().present(window_, *client_, r);
+  application_->Backend().present(window_, parts_->client, r);
 }
 
-// --- scroll bars ---
+// --- scrolling ---
 
-namespace {
-
-struct BarGeometry {
-  TRect bar, lowArrow, highArrow, track, thumb;
-};
-
-// Geometry of a scroll bar along one axis. `length` is the bar's length, `view` the visible part
-// of the content, `extent` the content's size, `pos` the scroll position.
-BarGeometry Geometry(bool horizontal, TRect bar, int view, int extent, int pos) {
-  const int s = kScrollBarSize;
-  BarGeometry g;
-  g.bar = bar;
-  const int length = horizontal ? bar.width() : bar.height();
-  const int arrow = std::min(s, length / 2);
-  const int trackLen = std::max(0, length - 2 * arrow);
-  const int thumbLen = extent > 0 ? std::clamp(trackLen * view / extent, std::min(8, trackLen), trackLen) : trackLen;
-  const int maxPos = std::max(1, extent - view);
-  const int thumbAt = arrow + (trackLen - thumbLen) * std::clamp(pos, 0, maxPos) / maxPos;
-  if (horizontal) {
-    g.lowArrow = {bar.left, bar.top, bar.left + arrow, bar.bottom};
-    g.highArrow = {bar.right - arrow, bar.top, bar.right, bar.bottom};
-    g.track = {bar.left + arrow, bar.top, bar.right - arrow, bar.bottom};
-    g.thumb = {bar.left + thumbAt, bar.top, bar.left + thumbAt + thumbLen, bar.bottom};
-  } else {
-    g.lowArrow = {bar.left, bar.top, bar.right, bar.top + arrow};
-    g.highArrow = {bar.left, bar.bottom - arrow, bar.right, bar.bottom};
-    g.track = {bar.left, bar.top + arrow, bar.right, bar.bottom - arrow};
-    g.thumb = {bar.left, bar.top + thumbAt, bar.right, bar.top + thumbAt + thumbLen};
-  }
-  return g;
-}
-
-// A small solid triangle pointing in `dir` (0 left, 1 right, 2 up, 3 down) centred in r.
-void Arrow(tk::Surface& s, const TRect& r, int dir) {
-  const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-  for (int i = 0; i < 4; ++i) {
-    switch (dir) {
-      case 0: s.fill({cx - 2 + i, cy - i, cx - 1 + i, cy + i + 1}, P(clBlack)); break;
-      case 1: s.fill({cx + 1 - i, cy - i, cx + 2 - i, cy + i + 1}, P(clBlack)); break;
-      case 2: s.fill({cx - i, cy - 2 + i, cx + i + 1, cy - 1 + i}, P(clBlack)); break;
-      default: s.fill({cx - i, cy + 1 - i, cx + i + 1, cy + 2 - i}, P(clBlack)); break;
-    }
-  }
-}
-
-tk::Size Extent(const std::vector<std::unique_ptr<TControl>>& controls) {
-  tk::Size e;
-  for (const auto& c : controls) {
-    e.width = std::max(e.width, c->Left + c->Width);
-    e.height = std::max(e.height, c->Top + c->Height);
-  }
-  return e;
-}
-
-}  // namespace
+bool TForm::HorzScrollBarVisible() const { return parts_->hbar.shown; }
+bool TForm::VertScrollBarVisible() const { return parts_->vbar.shown; }
+tk::Point TForm::ScrollPos() const { return parts_->scroll; }
 
 void TForm::UpdateScrollBars() {
   const tk::Size extent = Extent(controls_);
-  const bool hadH = hbar_, hadV = vbar_;
-  hbar_ = vbar_ = false;
+  tk::ScrollBar& h = parts_->hbar;
+  tk::ScrollBar& v = parts_->vbar;
+  const bool hadH = h.shown, hadV = v.shown;
+  // Each bar takes room from the other's view: two passes settle them.
+  h.shown = v.shown = false;
   for (int pass = 0; pass < 2; ++pass) {
     const TRect view = ViewRect();
-    hbar_ = extent.width > view.width();
-    vbar_ = extent.height > view.height();
+    h.shown = extent.width > view.width();
+    v.shown = extent.height > view.height();
   }
   const TRect view = ViewRect();
-  scroll_.x = std::clamp(scroll_.x, 0, std::max(0, extent.width - view.width()));
-  scroll_.y = std::clamp(scroll_.y, 0, std::max(0, extent.height - view.height()));
-  if (hadH != hbar_ || hadV != vbar_) InvalidateAll();
+  tk::Point& scroll = parts_->scroll;
+  scroll.x = std::clamp(scroll.x, 0, std::max(0, extent.width - view.width()));
+  scroll.y = std::clamp(scroll.y, 0, std::max(0, extent.height - view.height()));
+  if (hadH != h.shown || hadV != v.shown) InvalidateAll();
 }
 
 void TForm::ScrollTo(int x, int y) {
@@ -220,91 +224,17 @@ void TForm::ScrollTo(int x, int y) {
   const TRect view = ViewRect();
   const tk::Point next{std::clamp(x, 0, std::max(0, extent.width - view.width())),
                        std::clamp(y, 0, std::max(0, extent.height - view.height()))};
-  if (next == scroll_) return;
-  scroll_ = next;
+  if (next == parts_->scroll) return;
+  parts_->scroll = next;
   InvalidateAll();
 }
 
-void TForm::PaintScrollBars() {
+void TForm::LayOutScrollBars() {
   const tk::Size extent = Extent(controls_);
   const TRect view = ViewRect();
-  if (hbar_) {
-    const auto g = Geometry(true, {0, view.bottom, view.right, clientSize_.height}, view.width(), extent.width, scroll_.x);
-    client_->fill(g.track, 0x00E0E0E0);
-    tk::DrawRaisedBox(*client_, g.lowArrow);
-    tk::DrawRaisedBox(*client_, g.highArrow);
-    tk::DrawRaisedBox(*client_, g.thumb);
-    Arrow(*client_, g.lowArrow, 0);
-    Arrow(*client_, g.highArrow, 1);
-  }
-  if (vbar_) {
-    const auto g = Geometry(false, {view.right, 0, clientSize_.width, view.bottom}, view.height(), extent.height, scroll_.y);
-    client_->fill(g.track, 0x00E0E0E0);
-    tk::DrawRaisedBox(*client_, g.lowArrow);
-    tk::DrawRaisedBox(*client_, g.highArrow);
-    tk::DrawRaisedBox(*client_, g.thumb);
-    Arrow(*client_, g.lowArrow, 2);
-    Arrow(*client_, g.highArrow, 3);
-  }
-  if (hbar_ && vbar_) client_->fill({view.right, view.bottom, clientSize_.width, clientSize_.height}, P(clBtnFace));
-}
-
-bool TForm::ScrollBarMouse(const tk::Event& e) {
-  if (captureHeld_ && !barPress_) return false;
-  const tk::Size extent = Extent(controls_);
-  const TRect view = ViewRect();
-  const auto hg = Geometry(true, {0, view.bottom, view.right, clientSize_.height}, view.width(), extent.width, scroll_.x);
-  const auto vg = Geometry(false, {view.right, 0, clientSize_.width, view.bottom}, view.height(), extent.height, scroll_.y);
-  const tk::Point p{e.x, e.y};
-  if (barPress_) {
-    // Everything until the left release belongs to the bar: moves drag its thumb, if that is what
-    // was pressed, and nothing reaches the controls.
-    const auto& g = thumbDrag_ == 1 ? hg : vg;
-    if (e.type == tk::Event::Type::MouseMove && thumbDrag_ != 0) {
-      const bool h = thumbDrag_ == 1;
-      const int trackLen = h ? g.track.width() : g.track.height();
-      const int thumbLen = h ? g.thumb.width() : g.thumb.height();
-      const int along = (h ? e.x - g.track.left : e.y - g.track.top) - thumbGrab_;
-      const int maxPos = std::max(0, h ? extent.width - view.width() : extent.height - view.height());
-      const int pos = trackLen > thumbLen ? along * maxPos / (trackLen - thumbLen) : 0;
-      h ? ScrollTo(pos, scroll_.y) : ScrollTo(scroll_.x, pos);
-    } else if (e.type == tk::Event::Type::MouseUp && e.button == tk::MouseButton::Left) {
-      thumbDrag_ = 0;
-      barPress_ = false;
-      ReleaseCapture();
-    }
-    return true;
-  }
-  const bool onH = hbar_ && hg.bar.contains(p);
-  const bool onV = vbar_ && vg.bar.contains(p);
-  const bool corner = hbar_ && vbar_ && p.x >= view.right && p.y >= view.bottom &&
-                      p.x < clientSize_.width && p.y < clientSize_.height;
-  if (!onH && !onV) return corner;
-  if (e.type != tk::Event::Type::MouseDown || e.button != tk::MouseButton::Left) return true;
-  const auto& g = onH ? hg : vg;
-  barPress_ = true;
-  TakeCapture(nullptr);
-  const int pageX = std::max(1, view.width() - kArrowStep), pageY = std::max(1, view.height() - kArrowStep);
-  if (g.thumb.contains(p)) {
-    thumbDrag_ = onH ? 1 : 2;
-    thumbGrab_ = onH ? e.x - g.thumb.left : e.y - g.thumb.top;
-  } else if (g.lowArrow.contains(p)) {
-    onH ? ScrollTo(scroll_.x - kArrowStep, scroll_.y) : ScrollTo(scroll_.x, scroll_.y - kArrowStep);
-  } else if (g.highArrow.contains(p)) {
-    onH ? ScrollTo(scroll_.x + kArrowStep, scroll_.y) : ScrollTo(scroll_.x, scroll_.y + kArrowStep);
-  } else if (onH) {
-    ScrollTo(scroll_.x + (p.x < g.thumb.left ? -pageX : pageX), scroll_.y);
-  } else {
-    ScrollTo(scroll_.x, scroll_.y + (p.y < g.thumb.top ? -pageY : pageY));
-  }
-  return true;
-}
-
-void TForm::Resized(int width, int height) {
-  clientSize_ = {width, height};
-  *client_ = tk::Surface(width, height, P(Color));
-  UpdateScrollBars();
-  InvalidateAll();
+  const tk::Point scroll = parts_->scroll;
+  parts_->hbar.Layout({0, view.bottom, view.right, clientSize_.height}, view.width(), extent.width, scroll.x);
+  parts_->vbar.Layout({view.right, 0, clientSize_.width, view.bottom}, view.height(), extent.height, scroll.y);
 }
 
 // --- input ---
@@ -316,25 +246,16 @@ TControl* TForm::ControlAt(tk::Point p) const {
   return nullptr;
 }
 
-void TForm::TakeCapture(TControl* control) {
-  captureHeld_ = true;
-  capture_ = control;
-  if (window_) application_->Backend().setCapture(window_, true);
-}
-
 void TForm::ReleaseCapture() {
-  captureHeld_ = false;
-  capture_ = nullptr;
+  parts_->capture.reset();
   if (window_) application_->Backend().setCapture(window_, false);
 }
 
 void TForm::CancelCapture() {
-  if (!captureHeld_) return;
-  TControl* lost = capture_;
-  thumbDrag_ = 0;
-  barPress_ = false;
+  if (!parts_->capture) return;
+  const CaptureHolder lost = *parts_->capture;
   ReleaseCapture();
-  if (lost) lost->CaptureLost();
+  if (const auto* held = std::get_if<ControlHold>(&lost)) held->control->CaptureLost();
 }
 
 void TForm::CancelMode() {
@@ -369,34 +290,77 @@ void TForm::HandleEvent(const tk::Event& e) {
   }
 }
 
+// The capture rule. Without a capture, a report goes to what lies under the pointer: a scroll bar,
+// the corner between two bars (which takes nothing), a control, or the form itself. A left press
+// makes that the holder of the capture (and focuses a control that takes the focus); from then on
+// every report goes to the holder, wherever the pointer is, until the left button is released.
 void TForm::RouteMouse(const tk::Event& e) {
-  if (ScrollBarMouse(e)) return;
-  const tk::Point p{e.x + scroll_.x, e.y + scroll_.y};
-  TControl* target = nullptr;
-  if (captureHeld_) {
-    target = capture_;
-  } else if (ViewRect().contains({e.x, e.y})) {
-    target = ControlAt(p);
+  using T = tk::Event::Type;
+  const tk::Point at{e.x, e.y};
+  const bool leftPress = e.type == T::MouseDown && e.button == tk::MouseButton::Left;
+  const bool leftRelease = e.type == T::MouseUp && e.button == tk::MouseButton::Left;
+  LayOutScrollBars();
+  const auto take = [this](const CaptureHolder& holder) {
+    parts_->capture = holder;
+    if (window_) application_->Backend().setCapture(window_, true);
+  };
+
+  CaptureHolder holder = FormHold{};
+  if (parts_->capture) {
+    holder = *parts_->capture;
+  } else {
+    tk::ScrollBar* bar = parts_->hbar.Contains(at)   ? &parts_->hbar
+                         : parts_->vbar.Contains(at) ? &parts_->vbar
+                                                     : nullptr;
+    const TRect view = ViewRect();
+    const bool corner = parts_->hbar.shown && parts_->vbar.shown && at.x >= view.right && at.y >= view.bottom &&
+                        at.x < clientSize_.width && at.y < clientSize_.height;
+    if (corner) return;  // the corner between two bars takes nothing
+    if (bar) {
+      if (!leftPress) return;  // a bar answers only the left press
+      const tk::ScrollBar::Press press = bar->PressAt(at);
+      take(BarHold{bar, press.thumbGrab});
+      const tk::Point next = tk::WithAlong(bar->axis(), parts_->scroll, press.pos);
+      ScrollTo(next.x, next.y);
+      return;
+    }
+    TControl* control = view.contains(at) ? ControlAt({at.x + parts_->scroll.x, at.y + parts_->scroll.y}) : nullptr;
+    if (control) holder = ControlHold{control};
+    if (leftPress) {
+      take(holder);
+      if (control && control->CanFocus()) SetFocus(control);
+    }
   }
+
+  if (const auto* held = std::get_if<BarHold>(&holder)) {
+    // Everything until the left release belongs to the bar: moves drag its thumb, if that is what
+    // was pressed, and nothing reaches the controls.
+    if (e.type == T::MouseMove && held->thumbGrab) {
+      const tk::Point next = tk::WithAlong(held->bar->axis(), parts_->scroll, held->bar->DragTo(at, *held->thumbGrab));
+      ScrollTo(next.x, next.y);
+    } else if (leftRelease) {
+      ReleaseCapture();
+    }
+    return;
+  }
+
+  if (leftRelease && parts_->capture) ReleaseCapture();
+  const auto* held = std::get_if<ControlHold>(&holder);
+  if (!held) return;  // the form itself takes the report
+  TControl* target = held->control;
   const auto button = static_cast<TMouseButton>(e.button);
   const TShiftState shift(e.shift);
-  const int x = target ? p.x - target->Left : 0;
-  const int y = target ? p.y - target->Top : 0;
+  const int x = at.x + parts_->scroll.x - target->Left;
+  const int y = at.y + parts_->scroll.y - target->Top;
   switch (e.type) {
-    case tk::Event::Type::MouseDown:
-      // A left press captures the pointer for what lies under it (the form itself when nothing does).
-      if (!captureHeld_ && e.button == tk::MouseButton::Left) {
-        TakeCapture(target);
-        if (target && target->CanFocus()) SetFocus(target);
-      }
-      if (target) target->MouseDown(button, shift, x, y);
+    case T::MouseDown:
+      target->MouseDown(button, shift, x, y);
       break;
-    case tk::Event::Type::MouseMove:
-      if (target) target->MouseMove(shift, x, y);
+    case T::MouseMove:
+      target->MouseMove(shift, x, y);
       break;
     default:
-      if (captureHeld_ && e.button == tk::MouseButton::Left) ReleaseCapture();
-      if (target) target->MouseUp(button, shift, x, y);
+      target->MouseUp(button, shift, x, y);
       break;
   }
 }

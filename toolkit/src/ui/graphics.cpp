@@ -5,14 +5,15 @@
 #include "core/drives.h"
 #include "raster/surface.h"
 #include "text/font.h"
+#include "ui/font_of.h"
 #include "ui/test_hooks.h"
 
 namespace {
 int liveBitmaps = 0;
 int sizeChangesLeft = -1;
-
-std::shared_ptr<tk::Font> FontOf(const TFont& f) { return tk::Font::Get({f.Name, f.Height, f.Bold}); }
 }  // namespace
+
+std::shared_ptr<tk::Font> tk::FontOf(const TFont& font) { return Font::Get({font.Name, font.Height, font.Bold}); }
 
 TPixels::Ref::operator TColor() const { return canvas_->GetPixel(x_, y_); }
 
@@ -47,14 +48,14 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
-  const TRect r = FontOf(Font)->drawText(*target_, {x, y}, text, tk::ToPixel(Font.Color),
+  const TRect r = tk::FontOf(Font)->drawText(*target_, {x, y}, text, tk::ToPixel(Font.Color),
                                          Brush.Style != bsClear, tk::ToPixel(Brush.Color));
   Changed(r);
 }
 
-int TCanvas::TextWidth(const std::string& text) { return FontOf(Font)->textWidth(text); }
+int TCanvas::TextWidth(const std::string& text) { return tk::FontOf(Font)->textWidth(text); }
 
-int TCanvas::TextHeight(const std::string&) { return FontOf(Font)->lineHeight(); }
+int TCanvas::TextHeight(const std::string&) { return tk::FontOf(Font)->lineHeight(); }
 
 void TCanvas::Draw(int x, int y, TBitmap* bitmap) {
   if (!bitmap) return;

@@ -87,6 +87,10 @@ WindowId Sdl2Backend::createWindow(const WindowOptions& options) {
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   WindowPtr handle(SDL_CreateWindow(options.title.c_str(), at.x, at.y, size.width, size.height, flags));
   if (!handle) throw Exception("Cannot open a window: " + std::string(SDL_GetError()));
+  // Asked now rather than at the first present, so a window system that gives nothing to draw on
+  // (Wayland with SDL's framebuffer acceleration turned off) fails here with its reason.
+  if (SDL_GetWindowSurface(handle.get()) == nullptr)
+    throw Exception("Cannot draw in a window on " + std::string(SDL_GetCurrentVideoDriver()) + ": " + SDL_GetError());
   SDL_SetWindowMinimumSize(handle.get(), scale_, scale_);
   SetProgramIcon(handle.get());
   const auto id = static_cast<WindowId>(SDL_GetWindowID(handle.get()));
@@ -130,6 +134,9 @@ void Sdl2Backend::showWindow(WindowId id) {
     if (Window* o = find(w->options.owner)) SDL_SetWindowModalFor(handle, o->handle.get());
   }
   SDL_ShowWindow(handle);
+  // A Wayland surface takes a picture only once it is shown: the one presented before goes again.
+  if (session_.wayland() && SDL_UpdateWindowSurface(handle) != 0)
+    throw Exception("Cannot draw in the window: " + std::string(SDL_GetError()));
   SDL_RaiseWindow(handle);
   // A window manager focuses new windows itself; without one (Xvfb) nothing would, and keys and
   // SDL_CaptureMouse, which needs a focused window, would not work.
@@ -145,9 +152,8 @@ void Sdl2Backend::present(WindowId id, const Surface& client, const Rect& dirty)
   }
   SDL_Window* handle = w->handle.get();
   SDL_Surface* target = SDL_GetWindowSurface(handle);
-  // Nothing to draw on (SDL could not build a framebuffer): skip this frame rather than fail the
-  // handler that drew it; the next present or Expose tries again.
-  if (target == nullptr) return;
+  // Skipping the frame would leave the window showing something else with no word why.
+  if (target == nullptr) throw Exception("Cannot draw in the window: " + std::string(SDL_GetError()));
 
   const Size surfaceSize{target->w, target->h};
   if (w->surfaceStale || surfaceSize != w->surfaceSize) {

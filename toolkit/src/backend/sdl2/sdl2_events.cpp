@@ -168,7 +168,9 @@ std::optional<Event> Sdl2Backend::translate(const SDL_Event& e) {
 // is checked. (SDL's global pointer position would be the direct test, but on X11 it is cached and
 // can be stale.)
 bool Sdl2Backend::isClampedMove(const SDL_Event& e) {
-  if (e.type != SDL_MOUSEMOTION || systemCapture_) return false;
+  // SDL's Wayland driver holds its own capture while a button is down (the compositor's implicit
+  // grab) and otherwise only hears of positions over the window: it never clamps.
+  if (e.type != SDL_MOUSEMOTION || systemCapture_ || session_.wayland()) return false;
   const auto id = static_cast<WindowId>(e.motion.windowID);
   const Window* w = find(id);
   if (w == nullptr) return false;

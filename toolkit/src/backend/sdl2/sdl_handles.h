@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 namespace tk::sdl {
 
@@ -24,6 +25,13 @@ class VideoSession {
   ~VideoSession();
   VideoSession(const VideoSession&) = delete;
   VideoSession& operator=(const VideoSession&) = delete;
+
+  // Whether SDL drives a Wayland compositor, where windows draw through SDL's GL framebuffer and only
+  // a window already shown can be given its first picture.
+  bool wayland() const { return wayland_; }
+
+ private:
+  bool wayland_ = false;
 };
 
 }  // namespace tk::sdl

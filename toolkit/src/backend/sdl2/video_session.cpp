@@ -2,6 +2,7 @@
 #include <string>
 
 #include "backend/sdl2/sdl_handles.h"
+#include "backend/sdl2/video_driver.h"
 #include "backend/sdl2/x11_errors.h"
 #include "core/error.h"
 
@@ -14,10 +15,15 @@ bool open = false;
 
 VideoSession::VideoSession() {
   if (open) throw Exception("The SDL2 window system is already open in this program");
-  // Plain SDL_SetHint: an SDL_* environment variable of the same name still wins, for experiments.
-  // Software window surfaces: the accelerated default loads GL and LLVM for a window that only ever
-  // shows a bitmap (about 10x the memory and twice the start-up time).
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const VideoDriverChoice driver = ChooseVideoDriver(ReadVideoEnvironment());
+  // Our own choice beats SDL_VIDEODRIVER, so TK_VIDEO can override a session's setting.
+  if (driver.ours) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.name.c_str(), SDL_HINT_OVERRIDE);
+  // Plain SDL_SetHint from here on: an SDL_* environment variable of the same name still wins, for
+  // experiments. Software window surfaces where the driver has them: the accelerated framebuffer loads
+  // GL and LLVM for a window that only ever shows a bitmap (about 10x the memory and twice the
+  // start-up time). SDL's Wayland driver has no software surface, so there the GL framebuffer is the
+  // only way to draw.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, driver.name == "wayland" ? "1" : "0");
   // The toolkit applies its own capture rules; SDL's automatic capture would leak reports past them.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // Ctrl+C and SIGTERM must end the program, not become an SDL_QUIT that the windows ignore.
@@ -40,6 +46,8 @@ VideoSession::VideoSession() {
   // A window destroyed by another client is seen by its DestroyNotify, which SDL itself ignores.
   ReceiveXEvents();
   open = true;
+  const char* current = SDL_GetCurrentVideoDriver();
+  wayland_ = current != nullptr && std::string(current) == "wayland";
 }
 
 VideoSession::~VideoSession() {

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# clean_install_check.sh PRISTINE_ROOT WORK_ROOT DEB...: installs the packages into a copy of a clean
+# Debian tree (made with `debootstrap --variant=minbase bookworm PRISTINE_ROOT`) with apt-get, starts each
+# program from its installed path on the headless back end, purges the packages and the dependencies they
+# pulled in, and compares the tree's file list before and after. PRISTINE_ROOT itself is never changed.
+# Needs root (chroot, mount) and network access for apt-get.
+set -euo pipefail
+[ $# -ge 3 ] || { echo "usage: $0 PRISTINE_ROOT WORK_ROOT DEB..." >&2; exit 2; }
+pristine=$(realpath "$1")
+root="$2"
+shift 2
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ -x "$pristine/usr/bin/apt-get" ] || fail "$pristine is not a Debian tree"
+
+rm -rf "$root"
+cp -a "$pristine" "$root"
+root=$(realpath "$root")
+cleanup() {
+  umount "$root/proc" 2>/dev/null || true
+  umount "$root/dev" 2>/dev/null || true
+}
+trap cleanup EXIT
+mount --bind /dev "$root/dev"
+mount -t proc proc "$root/proc"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
+
+mkdir -p "$root/tmp/debs"
+names=()
+for deb in "$@"; do
+  cp "$deb" "$root/tmp/debs/"
+  names+=("$(dpkg-deb -f "$deb" Package)")
+done
+
+echo "== apt-get update"
+in_root apt-get update -qq
+# Every path outside the volatile folders, with its type; apt's own logs and caches are left out.
+snapshot() {
+  in_root find / -xdev \( -path /proc -o -path /dev -o -path /tmp -o -path /var/log -o -path /var/cache/apt \
+    -o -path /var/lib/apt/lists \) -prune -o -printf '%y %p\n' | sort >"$1"
+}
+snapshot "$root/tmp/before.txt"
+
+echo "== apt-get install ${names[*]}"
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+  $(for deb in "$@"; do echo "/tmp/debs/$(basename "$deb")"; done) >/dev/null
+
+echo "== each program, from its installed path"
+for name in "${names[@]}"; do
+  path=$(in_root dpkg -L "$name" | grep -E '^/usr/(games|bin)/' | head -n1)
+  [ -n "$path" ] || fail "$name installs no program"
+  in_root env TK_BACKEND=headless TK_HEADLESS_EVENTS="click 300 100" \
+    TK_HEADLESS_SCREENSHOT="/tmp/$name.bmp" "$path" 2>"$root/tmp/$name.err" || fail "$path ended with status $?"
+  [ ! -s "$root/tmp/$name.err" ] || fail "$path said: $(cat "$root/tmp/$name.err")"
+  [ -s "$root/tmp/$name.bmp" ] || fail "$path left no picture of its window"
+  echo "$path: ran, exit 0, nothing on stderr, window picture $(stat -c %s "$root/tmp/$name.bmp") bytes"
+  man_page=$(in_root dpkg -L "$name" | grep -E '^/usr/share/man/man[16]/' | head -n1)
+  [ -n "$man_page" ] || fail "$name installs no manual page"
+done
+
+echo "== apt-get purge ${names[*]}, then autoremove --purge"
+in_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${names[@]}" >/dev/null
+in_root env DEBIAN_FRONTEND=noninteractive apt-get autoremove --purge -y -qq >/dev/null
+snapshot "$root/tmp/after.txt"
+if ! diff "$root/tmp/before.txt" "$root/tmp/after.txt" >"$root/tmp/left.txt"; then
+  cat "$root/tmp/left.txt" >&2
+  fail "the tree differs after the purge (< before only, > after only)"
+fi
+echo "PASS: $(wc -l <"$root/tmp/before.txt") paths before the install, the same after the purge"

@@ -1,0 +1,164 @@
+# Helpers for the Wayland end-to-end tests: a private headless sway (as an unprivileged user of the
+# test's own making when run as root), windows found through sway's tree, grim screenshots, and one
+# virtual pointer driven through wl_pointer. Source lib.sh first, then this; call start_sway.
+
+WL_USER=""
+WL_RUN=""
+WL_POINTER_PID=""
+AS_USER=()
+WL_OUTPUT_W=1024
+WL_OUTPUT_H=768
+
+cleanup_wayland() {
+  if [ -n "$WL_POINTER_PID" ]; then
+    exec {WLP[1]}>&- 2>/dev/null || true
+    kill "$WL_POINTER_PID" 2>/dev/null || true
+  fi
+  cleanup_e2e
+  # Whatever the user still runs (a program sway started, a stray client) goes with it.
+  if [ -n "$WL_USER" ]; then
+    pkill -KILL -u "$WL_USER" 2>/dev/null || true
+    userdel "$WL_USER" 2>/dev/null || true
+  fi
+  [ -n "$WL_RUN" ] && rm -rf "$WL_RUN"
+}
+trap cleanup_wayland EXIT
+
+# Runs a command as the session's user, with only the environment the session gives.
+as_user() {
+  local session=()
+  # Set only once known: sway takes an empty SWAYSOCK for the path of its own socket.
+  [ -n "${WL_DISPLAY:-}" ] && session+=(WAYLAND_DISPLAY="$WL_DISPLAY")
+  [ -n "${WL_SWAYSOCK:-}" ] && session+=(SWAYSOCK="$WL_SWAYSOCK")
+  "${AS_USER[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$WL_RUN" LANG=C.UTF-8 \
+    XDG_RUNTIME_DIR="$WL_RUN" "${session[@]}" "${WL_ENV[@]}" "$@"
+}
+WL_ENV=()
+
+# Starts sway on a headless 1024 x 768 output with the pixman renderer; floating windows, no borders,
+# no bar, no Xwayland. Sets WL_DISPLAY, WL_SWAYSOCK, and WL_BIN: the programs, where the user reaches them.
+start_sway() {
+  local tool
+  for tool in sway swaymsg grim python3; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps.sh installs it)"
+  done
+  WL_RUN=$(mktemp -d /tmp/tk-wayland.XXXXXX)
+  if [ "$(id -u)" = 0 ]; then
+    # sway will not run as root.
+    WL_USER="tkwl$$"
+    useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$WL_USER" ||
+      fail "cannot make the test's user $WL_USER"
+    chown "$WL_USER:" "$WL_RUN"
+    AS_USER=(setpriv --reuid="$WL_USER" --regid="$WL_USER" --clear-groups --)
+  fi
+  chmod 700 "$WL_RUN"
+  cat >"$WL_RUN/config" <<CONF
+output HEADLESS-1 resolution ${WL_OUTPUT_W}x${WL_OUTPUT_H} position 0 0 scale 1
+xwayland disable
+focus_follows_mouse no
+default_border none
+default_floating_border none
+for_window [title=".*"] floating enable, border none
+# The pointer is drawn into the frames grim reads: hidden soon after each move, so screenshots show the windows alone.
+seat * hide_cursor 100
+CONF
+  WL_ENV=(WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
+  as_user sway -c "$WL_RUN/config" >"$E2E_TMP/sway.log" 2>&1 &
+  E2E_PIDS+=($!)
+  WL_ENV=()
+  local deadline=$((SECONDS + 20)) sock=""
+  while [ $SECONDS -lt $deadline ]; do
+    sock=$(cd "$WL_RUN" && ls sway-ipc.*.sock 2>/dev/null | head -n 1 || true)
+    WL_DISPLAY=$(cd "$WL_RUN" && ls -d wayland-* 2>/dev/null | grep -v '\.lock$' | head -n 1 || true)
+    [ -n "$sock" ] && [ -n "$WL_DISPLAY" ] && break
+    sleep 0.1
+  done
+  [ -n "$sock" ] && [ -n "$WL_DISPLAY" ] || fail "sway did not start: $(cat "$E2E_TMP/sway.log")"
+  WL_SWAYSOCK="$WL_RUN/$sock"
+  until as_user swaymsg -t get_version >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || fail "sway does not answer: $(cat "$E2E_TMP/sway.log")"
+    sleep 0.1
+  done
+  # The programs and the pointer run as the session's user, who may not reach the build tree: they
+  # run from copies in the session's folder.
+  mkdir -p "$WL_RUN/bin"
+  local prog
+  for prog in tileslide picjigsaw bmpshow wl_pointer; do
+    [ -x "$E2E_BIN/$prog" ] || fail "no $E2E_BIN/$prog: build it first"
+    cp "$E2E_BIN/$prog" "$WL_RUN/bin/"
+  done
+  [ -n "$WL_USER" ] && chown -R "$WL_USER:" "$WL_RUN/bin"
+  WL_BIN="$WL_RUN/bin"
+  coproc WLP { as_user "$WL_BIN/wl_pointer" "$WL_OUTPUT_W" "$WL_OUTPUT_H" 2>"$E2E_TMP/wl_pointer.log"; }
+  WL_POINTER_PID=$WLP_PID
+}
+
+# Starts a program as the session's user; pid in $APP_PID, output in $E2E_TMP/app.log.
+start_wayland_app() {
+  as_user "$@" >"$E2E_TMP/app.log" 2>&1 &
+  APP_PID=$!
+  E2E_PIDS+=("$APP_PID")
+}
+
+# Prints "x y width height" of the newest mapped window titled exactly $1, waiting up to $2 s (20).
+wayland_window() {
+  local title="$1" timeout="${2:-20}" found=""
+  local deadline=$((SECONDS + timeout))
+  while [ $SECONDS -lt $deadline ]; do
+    found=$(as_user swaymsg -r -t get_tree 2>/dev/null | python3 -c '
+import json, sys
+title = sys.argv[1]
+found = []
+def walk(n):
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        if c.get("pid") and c.get("name") == title and c.get("visible", True):
+            r = c["rect"]
+            found.append((c["id"], r["x"], r["y"], r["width"], r["height"]))
+        walk(c)
+walk(json.load(sys.stdin))
+if found:
+    print(*max(found)[1:])
+' "$title" || true)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  fail "no Wayland window titled '$title' after ${timeout}s"
+}
+
+# Waits until no window titled $1 is left.
+wayland_window_gone() {
+  local deadline=$((SECONDS + ${2:-10}))
+  while [ $SECONDS -lt $deadline ]; do
+    as_user swaymsg -r -t get_tree | grep -q "\"name\": \"$1\"" || return 0
+    sleep 0.1
+  done
+  fail "window '$1' still open"
+}
+
+# grim's picture of the screen rectangle "x y width height" ($1) as PNG $2.
+wayland_shot() {
+  local x y w h
+  read -r x y w h <<<"$1"
+  # The whole output, cut here: a region capture can come back with a stale frame.
+  as_user grim -t ppm - >"$E2E_TMP/screen.ppm" || fail "grim could not take a screenshot"
+  convert "$E2E_TMP/screen.ppm" -crop "${w}x$h+$x+$y" +repage "$2"
+}
+
+# One pointer command (see wl_pointer.c), sent once the compositor has handled the last.
+pointer() {
+  local reply=""
+  echo "$*" >&"${WLP[1]}" || fail "the pointer client has gone: $(cat "$E2E_TMP/wl_pointer.log")"
+  read -r -t 10 reply <&"${WLP[0]}" || true
+  [ "$reply" = ok ] || fail "pointer command '$*' gave '$reply': $(cat "$E2E_TMP/wl_pointer.log")"
+}
+
+# Pointer actions in the client coordinates of the window at "x y width height" ($1).
+wl_move() { local x y _; read -r x y _ <<<"$1"; pointer move $((x + $2)) $((y + $3)); }
+wl_glide() {  # from ($2, $3) to ($4, $5) in $6 steps (10)
+  local steps="${6:-10}" i
+  for ((i = 1; i <= steps; i++)); do wl_move "$1" $(($2 + ($4 - $2) * i / steps)) $(($3 + ($5 - $3) * i / steps)); done
+}
+wl_click() { wl_move "$1" "$2" "$3"; pointer down 1; pointer up 1; }
+
+# Asks the window titled $1 to close, as its close control would.
+wayland_close() { as_user swaymsg "[title=\"^$1\$\"] kill" >/dev/null || fail "cannot close '$1'"; }

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The three programs on Wayland, under a private headless sway, driven by one virtual pointer: a
+# tileslide move, a picjigsaw drag that leaves the window and snaps home, a right-button drag that
+# must change nothing, and a bmpshow press with its error box closed by its OK button. Each client
+# area is compared pixel for pixel with what the headless back end shows for the same input.
+# Usage: bash tests/e2e/wayland_test.sh BUILD_DIR. With E2E_SHOTS=DIR the screenshots are kept there.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wayland_lib.sh"
+source "$(dirname "$0")/picjigsaw_deal.sh"
+SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "$E2E_TMP/app.log" ]; then sed 's/^/  program: /' "$E2E_TMP/app.log" >&2; fi
+  exit 1
+}
+
+keep() { if [ -n "${E2E_SHOTS:-}" ]; then mkdir -p "$E2E_SHOTS" && cp "$@" "$E2E_SHOTS/"; fi; }
+
+# What the headless back end shows after TK_HEADLESS_EVENTS $2 for program $3, as PNG $1.
+headless_shot() {
+  local out="$1" events="$2" prog="$3"
+  DRIVE_ROOT="$DRIVES" TK_BACKEND=headless TK_HEADLESS_EVENTS="$events" TK_HEADLESS_SCREENSHOT="$E2E_TMP/h.bmp" \
+    "$E2E_BIN/$prog" >"$E2E_TMP/headless.log" 2>&1 || fail "$prog headless: $(cat "$E2E_TMP/headless.log")"
+  convert "bmp:$E2E_TMP/h.bmp" "$out"
+}
+
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+# Waits until the window at "x y w h" ($1) shows exactly PNG $2 (after `convert $3...` on both, e.g. a
+# mask); the last screenshot stays in $E2E_TMP/now.png.
+wait_same() {
+  local geo="$1" want="$2" n=""
+  shift 2
+  local deadline=$((SECONDS + 10))
+  while [ $SECONDS -lt $deadline ]; do
+    wayland_shot "$geo" "$E2E_TMP/now.png"
+    convert "$E2E_TMP/now.png" "$@" "$E2E_TMP/now-cut.png"
+    convert "$want" "$@" "$E2E_TMP/want-cut.png"
+    n=$(differing "$E2E_TMP/want-cut.png" "$E2E_TMP/now-cut.png")
+    [ "$n" = 0 ] && return 0
+    sleep 0.2
+  done
+  cp "$E2E_TMP/now.png" "$E2E_TMP/differs-from-$(basename "$want")"
+  keep "$want" "$E2E_TMP/differs-from-$(basename "$want")"
+  fail "the window differs from $(basename "$want") in $n pixels"
+}
+
+# The window at $2 must be $3 x $4.
+expect_size() {
+  local _x _y w h
+  read -r _x _y w h <<<"$2"
+  [ "$w" = "$3" ] && [ "$h" = "$4" ] || fail "$1's client area is ${w}x$h, expected $3x$4"
+}
+
+# Closes window $1 of the running program and checks that it ended well.
+close_and_end() {
+  wayland_close "$1"
+  wait_exit 10 >/dev/null
+  [ "$APP_RC" = 0 ] || fail "the program ended with status $APP_RC"
+}
+
+start_sway
+DRIVES="$WL_RUN/drives"
+cp -r "$SOURCE_DIR/drives" "$DRIVES"
+[ -n "$WL_USER" ] && chown -R "$WL_USER:" "$DRIVES"
+
+# --- tileslide: the board outside the cells is the headless one; a tile slides into the blank ---
+IMG=32 CELL=50
+BOARD_MASK=(-fill black -draw "rectangle $IMG,$IMG $((IMG + 4 * CELL)),$((IMG + 4 * CELL))")
+headless_shot "$E2E_TMP/tileslide-headless.png" "" tileslide
+start_wayland_app DRIVE_ROOT="$DRIVES" "$WL_BIN/tileslide"
+GEO=$(wayland_window Form1)
+expect_size tileslide "$GEO" 270 261
+wait_same "$GEO" "$E2E_TMP/tileslide-headless.png" "${BOARD_MASK[@]}"
+cp "$E2E_TMP/now.png" "$E2E_TMP/tileslide-dealt.png"
+cell_at() { pixel "$1" $((IMG + ($2 - 1) * CELL + 5)) $((IMG + ($3 - 1) * CELL + 5)); }
+crop_cell() { convert "$1" -crop ${CELL}x${CELL}+$((IMG + ($2 - 1) * CELL))+$((IMG + ($3 - 1) * CELL)) +repage "$4"; }
+BC="" BR=""
+for c in 1 2 3 4; do
+  for r in 1 2 3 4; do
+    [ "$(cell_at "$E2E_TMP/tileslide-dealt.png" $c $r)" = "255 255 255" ] && BC=$c BR=$r
+  done
+done
+[ -n "$BC" ] || fail "no blank cell on the dealt board"
+if [ "$BC" -gt 1 ]; then TC=$((BC - 1)); else TC=$((BC + 1)); fi
+crop_cell "$E2E_TMP/tileslide-dealt.png" $TC $BR "$E2E_TMP/tile.png"
+crop_cell "$E2E_TMP/tileslide-dealt.png" $BC $BR "$E2E_TMP/blank.png"
+wl_move "$GEO" $((IMG + (TC - 1) * CELL + 25)) $((IMG + (BR - 1) * CELL + 25))
+pointer down 1
+wl_glide "$GEO" $((IMG + (TC - 1) * CELL + 25)) $((IMG + (BR - 1) * CELL + 25)) \
+  $((IMG + (BC - 1) * CELL + 25)) $((IMG + (BR - 1) * CELL + 25)) 12
+pointer up 1
+deadline=$((SECONDS + 10))
+until wayland_shot "$GEO" "$E2E_TMP/tileslide-slid.png" && crop_cell "$E2E_TMP/tileslide-slid.png" $BC $BR "$E2E_TMP/a.png" &&
+  [ "$(differing "$E2E_TMP/a.png" "$E2E_TMP/tile.png")" = 0 ]; do
+  [ $SECONDS -lt $deadline ] || fail "the tile did not slide into the blank"
+  sleep 0.2
+done
+crop_cell "$E2E_TMP/tileslide-slid.png" $TC $BR "$E2E_TMP/b.png"
+[ "$(differing "$E2E_TMP/b.png" "$E2E_TMP/blank.png")" = 0 ] || fail "the tile's old place is not blank"
+keep "$E2E_TMP/tileslide-dealt.png" "$E2E_TMP/tileslide-slid.png"
+close_and_end Form1
+echo "tileslide: a tile slid into the blank"
+
+# --- picjigsaw: the deal; piece 13 dragged out past the window's left edge and back to 3 px beside
+# its place snaps home; a right-button drag out of the window and back changes nothing ---
+IMG_X=32 IMG_Y=40
+piece=13
+grab_point $piece
+sx=$((IMG_X + PX[piece] + grab_x)) sy=$((IMG_Y + PY[piece] + grab_y))
+tx=$((IMG_X + $(home_x $piece) + 3 + grab_x)) ty=$((IMG_Y + $(home_y $piece) - 2 + grab_y))
+headless_shot "$E2E_TMP/picjigsaw-start-headless.png" "" picjigsaw
+headless_shot "$E2E_TMP/picjigsaw-snapped-headless.png" \
+  "move $sx $sy; down $sx $sy; move -40 $sy; move $tx $ty; up $tx $ty; down 300 150 right; move 300 -30; up 300 -30 right; move 300 150" picjigsaw
+start_wayland_app DRIVE_ROOT="$DRIVES" "$WL_BIN/picjigsaw"
+GEO=$(wayland_window Form1)
+expect_size picjigsaw "$GEO" 600 367
+read -r WX WY _ <<<"$GEO"
+[ "$WX" -ge 40 ] && [ "$WY" -ge 30 ] || fail "picjigsaw at ($WX, $WY): too near the screen's edge to drag out of it"
+wait_same "$GEO" "$E2E_TMP/picjigsaw-start-headless.png"
+keep "$E2E_TMP/now.png"
+wl_move "$GEO" $sx $sy
+pointer down 1
+wl_glide "$GEO" $sx $sy -40 $sy 8
+wl_glide "$GEO" -40 $sy $tx $ty 16
+pointer up 1
+wl_move "$GEO" 300 150
+pointer down 3
+wl_glide "$GEO" 300 150 300 -30 6
+pointer up 3
+wl_move "$GEO" 300 150
+wait_same "$GEO" "$E2E_TMP/picjigsaw-snapped-headless.png"
+cp "$E2E_TMP/now.png" "$E2E_TMP/picjigsaw-snapped.png" && keep "$E2E_TMP/picjigsaw-snapped.png"
+close_and_end Form1
+echo "picjigsaw: a piece dragged out of the window and back snapped home"
+
+# --- bmpshow: a press draws the picture; a missing file gives the error box, OK closes it ---
+BTN_X=304 BTN_Y=100
+headless_shot "$E2E_TMP/bmpshow-start-headless.png" "" bmpshow
+headless_shot "$E2E_TMP/bmpshow-picture-headless.png" "click $BTN_X $BTN_Y" bmpshow
+start_wayland_app DRIVE_ROOT="$DRIVES" "$WL_BIN/bmpshow"
+GEO=$(wayland_window Form1)
+expect_size bmpshow "$GEO" 688 453
+wait_same "$GEO" "$E2E_TMP/bmpshow-start-headless.png"
+wl_click "$GEO" $BTN_X $BTN_Y
+wait_same "$GEO" "$E2E_TMP/bmpshow-picture-headless.png"
+cp "$E2E_TMP/now.png" "$E2E_TMP/bmpshow-picture.png" && keep "$E2E_TMP/bmpshow-picture.png"
+rm "$DRIVES/c/bitmap3.bmp"
+wl_click "$GEO" $BTN_X $BTN_Y
+BOX=$(wayland_window bmpshow)
+read -r _ _ BW BH <<<"$BOX"
+wayland_shot "$BOX" "$E2E_TMP/bmpshow-error.png"
+keep "$E2E_TMP/bmpshow-error.png"
+[ "$(pixel "$E2E_TMP/bmpshow-error.png" $((BW / 2 - 30)) $((BH - 24)))" = "212 208 200" ] ||
+  fail "no OK button at the foot of the error box"
+wl_click "$BOX" $((BW / 2)) $((BH - 24))
+wayland_window_gone bmpshow
+kill -0 "$APP_PID" 2>/dev/null || fail "bmpshow ended after the error box"
+grep -q 'Cannot open file' "$E2E_TMP/app.log" && fail "the error went to the terminal instead of the box"
+wait_same "$GEO" "$E2E_TMP/bmpshow-picture-headless.png"
+close_and_end Form1
+echo "PASS: tileslide, picjigsaw and bmpshow on Wayland show what the headless back end shows"

@@ -1,0 +1,199 @@
+"""Headless Chromium driven through its DevTools protocol, and the site served on 127.0.0.1.
+
+Used by the page tests and the web benchmark. Needs Debian's chromium and python3-websockets.
+"""
+import asyncio
+import base64
+import contextlib
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websockets
+
+CHROMIUM = os.environ.get("TK_CHROMIUM", "/usr/bin/chromium")
+FLAGS = [
+    "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync", "--window-size=1280,900", "--hide-scrollbars",
+    "--force-device-scale-factor=1",
+]
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                      ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+    def end_headers(self):
+        # Every load comes from the site as built, never from a cache of an older build.
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+
+@contextlib.contextmanager
+def serve(site):
+    """Serves `site` on 127.0.0.1 at a free port; yields the base URL."""
+    handler = functools.partial(_QuietHandler, directory=site)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        yield "http://127.0.0.1:%d" % server.server_address[1]
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+class Page:
+    """One browser tab: protocol calls, events, and helpers for the program pages."""
+
+    def __init__(self, ws):
+        self.ws = ws
+        self.next_id = 0
+        self.events = []
+        self.console = []
+
+    async def call(self, method, **params):
+        self.next_id += 1
+        my_id = self.next_id
+        await self.ws.send(json.dumps({"id": my_id, "method": method, "params": params}))
+        while True:
+            msg = json.loads(await self.ws.recv())
+            if msg.get("id") == my_id:
+                if "error" in msg:
+                    raise RuntimeError("%s: %s" % (method, msg["error"]))
+                return msg.get("result", {})
+            if msg.get("method") == "Runtime.consoleAPICalled":
+                self.console.append(" ".join(str(a.get("value", "")) for a in msg["params"]["args"]))
+            elif msg.get("method") == "Runtime.exceptionThrown":
+                self.console.append("exception: " + json.dumps(msg["params"]["exceptionDetails"])[:500])
+            self.events.append(msg)
+
+    async def eval(self, expression, await_promise=False):
+        r = await self.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                            awaitPromise=await_promise)
+        if "exceptionDetails" in r:
+            raise RuntimeError("page script failed: %s" % json.dumps(r["exceptionDetails"])[:800])
+        return r["result"].get("value")
+
+    async def wait_for(self, expression, what, limit=60.0):
+        """Waits until `expression` is truthy. The limit only stops a hung page; it is no measurement."""
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            value = await self.eval(expression)
+            if value:
+                return value
+            await asyncio.sleep(0.02)
+        raise AssertionError("timed out waiting for %s; console: %s" % (what, self.console[-10:]))
+
+    async def settle(self):
+        """Lets the page run everything the last input started, and paint."""
+        await self.eval("new Promise(r => requestAnimationFrame(() => setTimeout(r, 0)))", await_promise=True)
+
+    async def open(self, url, before_load=None):
+        await self.call("Page.enable")
+        await self.call("Runtime.enable")
+        if before_load:
+            await self.call("Page.addScriptToEvaluateOnNewDocument", source=before_load)
+        await self.call("Page.navigate", url=url)
+        await self.wait_for("window.tkPage && tkPage.firstPicture !== null", "the first picture")
+        await self.settle()
+
+    async def canvas_rect(self, selector="#window-host canvas"):
+        return await self.eval(
+            "(() => { const r = document.querySelector(%s).getBoundingClientRect();"
+            " return {left: r.left, top: r.top, width: r.width, height: r.height}; })()" % json.dumps(selector))
+
+    async def pixels(self, selector="#window-host canvas"):
+        """The canvas as (width, height, rows of (r, g, b))."""
+        data = await self.eval(
+            "(() => { const c = document.querySelector(%s);"
+            " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+            " let s = ''; for (let i = 0; i < d.length; i += 32768)"
+            "   s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));"
+            " return {w: c.width, h: c.height, b: btoa(s)}; })()" % json.dumps(selector))
+        raw = base64.b64decode(data["b"])
+        w, h = data["w"], data["h"]
+        rows = [[tuple(raw[(y * w + x) * 4:(y * w + x) * 4 + 3]) for x in range(w)] for y in range(h)]
+        return w, h, rows
+
+    async def mouse(self, kind, x, y, button="none", buttons=0):
+        await self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button, buttons=buttons,
+                        clickCount=1 if kind != "mouseMoved" else 0)
+
+    async def key(self, name):
+        codes = {"Enter": (13, "\r"), "Escape": (27, ""), "Space": (32, " "), "Tab": (9, "")}
+        code, text = codes[name]
+        key = " " if name == "Space" else name
+        common = dict(key=key, code=name, windowsVirtualKeyCode=code, nativeVirtualKeyCode=code)
+        await self.call("Input.dispatchKeyEvent", type="keyDown", text=text, **common)
+        await self.call("Input.dispatchKeyEvent", type="keyUp", **common)
+
+
+@contextlib.asynccontextmanager
+async def chromium():
+    """A fresh headless Chromium with a private profile; yields a Page on its first tab."""
+    profile = tempfile.mkdtemp(prefix="tk-chromium-")
+    proc = subprocess.Popen([CHROMIUM, *FLAGS, "--user-data-dir=" + profile, "--remote-debugging-port=0",
+                             "about:blank"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        port_file = os.path.join(profile, "DevToolsActivePort")
+        end = time.monotonic() + 60
+        while not os.path.exists(port_file) or not open(port_file).read().strip():
+            if proc.poll() is not None or time.monotonic() > end:
+                raise RuntimeError("chromium did not start (%s)" % CHROMIUM)
+            await asyncio.sleep(0.05)
+        port = open(port_file).read().split()[0]
+        targets = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/list" % port))
+        url = next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
+        async with websockets.connect(url, max_size=None) as ws:
+            yield Page(ws)
+    finally:
+        proc.terminate()
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def read_bmp(path):
+    """A 24-bit BMP (the headless back end's screenshot) as (width, height, rows of (r, g, b))."""
+    data = open(path, "rb").read()
+    offset = int.from_bytes(data[10:14], "little")
+    w = int.from_bytes(data[18:22], "little", signed=True)
+    h = int.from_bytes(data[22:26], "little", signed=True)
+    bpp = int.from_bytes(data[28:30], "little")
+    if bpp != 24:
+        raise ValueError("%s: expected a 24-bit picture, got %d bits" % (path, bpp))
+    stride = (w * 3 + 3) & ~3
+    rows = []
+    for y in range(abs(h)):
+        src = y if h < 0 else abs(h) - 1 - y
+        base = offset + src * stride
+        rows.append([(data[base + 3 * x + 2], data[base + 3 * x + 1], data[base + 3 * x]) for x in range(w)])
+    return w, abs(h), rows
+
+
+def differences(a, b):
+    """Where two pictures differ: a description, or None when they are the same pixel for pixel."""
+    (aw, ah, arows), (bw, bh, brows) = a, b
+    if (aw, ah) != (bw, bh):
+        return "sizes differ: %dx%d against %dx%d" % (aw, ah, bw, bh)
+    diff = [(x, y) for y in range(ah) for x in range(aw) if arows[y][x] != brows[y][x]]
+    if not diff:
+        return None
+    xs, ys = [p[0] for p in diff], [p[1] for p in diff]
+    x, y = diff[0]
+    return "%d pixels differ within (%d,%d)-(%d,%d); first at (%d,%d): %s against %s" % (
+        len(diff), min(xs), min(ys), max(xs), max(ys), x, y, arows[y][x], brows[y][x])

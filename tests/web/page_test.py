@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""A program's page in headless Chromium against the headless back end, pixel for pixel.
+
+Each case drives the page with the same input a TK_HEADLESS_EVENTS script gives the desktop program,
+and the page's canvas must equal the headless screenshot: once at the first picture, once after the
+input. Usage: page_test.py PROGRAM --site build-web/site --bin build/bin --clock libtk_fixed_clock.so
+"""
+import argparse
+import asyncio
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+
+# The wall clock both sides read, so tileslide deals the same board (2026-01-01 10:20:30.123 UTC).
+FIXED_CLOCK_MS = 1767262830123
+FIXED_CLOCK_JS = "Date.now = () => %d;" % FIXED_CLOCK_MS
+
+# A file bmpshow cannot show: the bitmap file header of a picture that ends after it.
+BROKEN_BMP = b"BM" + (14 + 40).to_bytes(4, "little") + bytes(4) + (14 + 40).to_bytes(4, "little")
+
+
+def picjigsaw_scatter():
+    """Where picjigsaw deals its 25 pieces: the generator from seed 0, x then y for each piece."""
+    seed, places = 0, []
+    for _ in range(25):
+        xy = []
+        for n in (432, 236):
+            seed = (seed * 134775813 + 1) & 0xFFFFFFFF
+            xy.append((seed * n) >> 32)
+        places.append(tuple(xy))
+    return places
+
+
+def picjigsaw_free_grab(places, i, grabs):
+    """A grab point of piece i (0-based) in image coordinates that picks it: a press picks the lowest
+    numbered piece under the pointer."""
+    for gx, gy in grabs:
+        x, y = places[i][0] + gx, places[i][1] + gy
+        if not any(px < x < px + 108 and py < y < py + 59 for px, py in places[:i]):
+            return (gx, gy), (x, y)
+    return None
+
+
+def tileslide_steps(first):
+    """Press on a tile beside the blank, leave the window, come back onto the blank, release."""
+    _, _, rows = first
+    cells = [(c, r) for c in range(4) for r in range(4)]
+    blank = next((c, r) for c, r in cells if rows[32 + r * 50 + 25][32 + c * 50 + 25] == (255, 255, 255))
+    c, r = blank
+    tile = next((c + dc, r + dr) for dc, dr in ((-1, 0), (1, 0), (0, -1), (0, 1)) if 0 <= c + dc < 4 and 0 <= r + dr < 4)
+    at = lambda cell: (32 + cell[0] * 50 + 10, 32 + cell[1] * 50 + 10)
+    return [("move", *at(tile)), ("down", *at(tile)), ("move", -20, at(tile)[1]), ("move", *at(blank)),
+            ("up", *at(blank))]
+
+
+def picjigsaw_steps(first):
+    """Drag a piece out past the window's right edge and let go there; move back in with no button
+    held (a lost release would drag the piece along); then drag piece 1 to within 2 pixels of its home
+    at (0, 0), where it snaps."""
+    places = picjigsaw_scatter()
+    # Grabbed at least 88 pixels in, a piece can follow the pointer to 40 pixels right of the window.
+    grabs = [(gx, gy) for gx in (100, 95, 90) for gy in range(5, 55, 5)]
+    out = next(g for g in (picjigsaw_free_grab(places, k, grabs) for k in range(1, 25)) if g)
+    (gx, gy), (ox, oy) = out
+    c = lambda x, y: (32 + x, 40 + y)
+    hx, hy = places[0][0] + 20, places[0][1] + 20
+    return [("move", *c(ox, oy)), ("down", *c(ox, oy)), ("move", *c(300, oy)), ("move", 640, c(0, oy)[1]),
+            ("up", 640, c(0, oy)[1]), ("move", *c(270, 150)),
+            ("move", *c(hx, hy)), ("down", *c(hx, hy)), ("move", *c(60, 50)), ("move", *c(22, 18)),
+            ("up", *c(22, 18))]
+
+
+def bmpshow_steps(first):
+    """Press the button with a broken c:\\bitmap3.bmp: an error box; Enter closes it."""
+    return [("move", 304, 100), ("down", 304, 100), ("up", 304, 100), ("box",), ("key", "enter")]
+
+
+CASES = {
+    "tileslide": tileslide_steps,
+    "picjigsaw": picjigsaw_steps,
+    "bmpshow": bmpshow_steps,
+}
+
+
+def headless_script(steps):
+    parts = []
+    for step in steps:
+        if step[0] in ("move", "down", "up"):
+            parts.append("%s %d %d" % step)
+        elif step[0] == "key":
+            parts.append("key " + step[1])
+    return "; ".join(parts)
+
+
+def headless_pixels(program, args, steps, drive_root, workdir):
+    shot = os.path.join(workdir, "headless.bmp")
+    env = dict(os.environ, TK_BACKEND="headless", TK_HEADLESS_EVENTS=headless_script(steps),
+               TK_HEADLESS_SCREENSHOT=shot, LD_PRELOAD=args.clock, TK_FIXED_CLOCK_MS=str(FIXED_CLOCK_MS))
+    if drive_root:
+        env["DRIVE_ROOT"] = drive_root
+    run = subprocess.run([os.path.join(args.bin, program)], env=env, capture_output=True, text=True, timeout=120)
+    if run.returncode != 0:
+        raise AssertionError("headless %s failed (%d): %s" % (program, run.returncode, run.stderr))
+    return browser.read_bmp(shot), run.stderr
+
+
+async def drive(page, steps):
+    rect = await page.canvas_rect()
+    held = False
+    for step in steps:
+        kind = step[0]
+        if kind in ("move", "down", "up"):
+            x, y = rect["left"] + step[1] + 0.5, rect["top"] + step[2] + 0.5
+            if kind == "down":
+                held = True
+                await page.mouse("mousePressed", x, y, "left", 1)
+            elif kind == "up":
+                held = False
+                await page.mouse("mouseReleased", x, y, "left", 0)
+            else:
+                await page.mouse("mouseMoved", x, y, "left" if held else "none", 1 if held else 0)
+        elif kind == "key":
+            await page.key(step[1].capitalize())
+        elif kind == "box":
+            await page.settle()
+            caption = await page.wait_for(
+                "(() => { const b = document.querySelector('.tk-box:not([hidden])');"
+                " return b && b.querySelector('.tk-title').textContent; })()", "the error box")
+            assert caption == page.program, "box caption %r, expected %r" % (caption, page.program)
+            w, h, _ = await page.pixels(".tk-box canvas")
+            assert w > 100 and h > 40, "box of %dx%d" % (w, h)
+        await page.settle()
+    if any(s[0] == "box" for s in steps):
+        gone = await page.eval("!document.querySelector('.tk-box')")
+        assert gone, "the box is still open after Enter"
+
+
+def check(what, page_pixels, reference):
+    diff = browser.differences(page_pixels, reference)
+    if diff:
+        raise AssertionError("%s: page and headless back end differ: %s" % (what, diff))
+
+
+async def run(program, args):
+    with tempfile.TemporaryDirectory(prefix="tk-web-") as workdir, browser.serve(args.site) as base:
+        drive_root = None
+        if program == "bmpshow":
+            drive_root = os.path.join(workdir, "drives")
+            os.makedirs(os.path.join(drive_root, "c"))
+            broken = os.path.join(drive_root, "c", "bitmap3.bmp")
+            with open(broken, "wb") as f:
+                f.write(BROKEN_BMP)
+        async with browser.chromium() as page:
+            page.program = program
+            await page.open("%s/%s.html" % (base, program), before_load=FIXED_CLOCK_JS)
+            first = await page.pixels()
+            check("first picture", first, headless_pixels(program, args, [], drive_root, workdir)[0])
+            steps = CASES[program](first)
+            if program == "bmpshow":
+                # The page's own chooser hands the broken file over as c:\bitmap3.bmp.
+                doc = await page.call("DOM.getDocument")
+                node = await page.call("DOM.querySelector", nodeId=doc["root"]["nodeId"], selector="#picture-file")
+                await page.call("DOM.setFileInputFiles", nodeId=node["nodeId"], files=[broken])
+                await page.wait_for("document.getElementById('picture-status').textContent", "the chosen file")
+            await drive(page, steps)
+            reference, stderr = headless_pixels(program, args, steps, drive_root, workdir)
+            after = await page.pixels()
+            check("after the input", after, reference)
+            if program != "bmpshow" and not browser.differences(after, first):
+                raise AssertionError("the input changed nothing on the page")
+            if program == "bmpshow" and "is not a valid bitmap" not in stderr:
+                raise AssertionError("the headless run showed no error box: %s" % stderr)
+    print("%s: the page matches the headless back end" % program)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program", choices=sorted(CASES))
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--clock", required=True)
+    args = parser.parse_args()
+    if not os.path.exists(os.path.join(args.site, args.program + ".js")):
+        sys.exit("%s is not built: run `make web` first" % os.path.join(args.site, args.program + ".js"))
+    asyncio.run(run(args.program, args))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,33 @@
+// Which of SDL's video drivers a program opens: Wayland in a Wayland session, X11 where there is only
+// X11, and never one of SDL's invisible fallbacks when no display answers.
+#pragma once
+#include <string>
+
+namespace tk::sdl {
+
+// What the choice depends on; each string is an environment variable's value, nullptr when unset.
+struct VideoEnvironment {
+  const char* tkVideo = nullptr;         // TK_VIDEO: "x11" or "wayland", our own override
+  const char* sdlVideoDriver = nullptr;  // SDL_VIDEODRIVER: handed to SDL as it is
+  const char* display = nullptr;         // DISPLAY
+  const char* waylandDisplay = nullptr;  // WAYLAND_DISPLAY
+  bool waylandAnswers = false;           // whether a compositor accepts a connection there
+};
+
+struct VideoDriverChoice {
+  std::string name;  // SDL's name for the driver
+  // Whether the name is ours to insist on (TK_VIDEO or the automatic choice) rather than SDL_VIDEODRIVER's.
+  bool ours = true;
+};
+
+// Throws tk::Exception for a TK_VIDEO we do not know, and when no display is set or answers.
+VideoDriverChoice ChooseVideoDriver(const VideoEnvironment& env);
+
+// The environment as this process sees it, the compositor asked whether it takes connections.
+VideoEnvironment ReadVideoEnvironment();
+
+// Whether the compositor named by WAYLAND_DISPLAY (a socket name under XDG_RUNTIME_DIR, or a path)
+// accepts a connection; a socket handed down in WAYLAND_SOCKET counts as answering.
+bool WaylandAnswers();
+
+}  // namespace tk::sdl

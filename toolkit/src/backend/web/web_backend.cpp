@@ -1,0 +1,117 @@
+// The browser back end's C++ half: windows by id, pixels handed to the page, events read from its queue.
+#include "backend/web/web_backend.h"
+
+#include <errno.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/error.h"
+
+extern "C" {
+// web_window.js
+int tkweb_open(void);
+void tkweb_close(void);
+void tkweb_create_window(int id, const char* title, int width, int height, int modal, int owner,
+                         std::uint32_t background);
+void tkweb_destroy_window(int id);
+void tkweb_show_window(int id);
+void tkweb_present(int id, const std::uint32_t* pixels, int stride, int left, int top, int right, int bottom);
+int tkweb_next_event(int* out);
+void tkweb_wait(void);
+void tkweb_screen_size(int* out);
+void tkweb_set_capture(int id, int on);
+int tkweb_program_name(char* buffer, int size);
+}
+
+namespace {
+
+// The browser starts main() with no program name, and the application's title is made from it before
+// main() runs; the page's name for the program stands in, set ahead of every C++ initialiser.
+__attribute__((constructor(101))) void NameTheProgram() {
+  static char name[64];
+  if (program_invocation_name && *program_invocation_name) return;
+  if (tkweb_program_name(name, sizeof name) > 0) program_invocation_name = name;
+}
+
+}  // namespace
+
+namespace tk {
+
+namespace web {
+
+// The page's event record, field by field.
+enum Field { kType, kWindow, kX, kY, kButton, kShift, kKey, kWidth, kHeight, kFields };
+
+WebBackend::WebBackend() {
+  if (!tkweb_open()) throw Exception("The web back end needs a page to show its windows in");
+}
+
+WebBackend::~WebBackend() { tkweb_close(); }
+
+WindowId WebBackend::createWindow(const WindowOptions& options) {
+  const WindowId id = next_++;
+  windows_[id] = options.client;
+  tkweb_create_window(id, options.title.c_str(), options.client.width, options.client.height,
+                      options.modal ? 1 : 0, options.owner, options.background);
+  return id;
+}
+
+void WebBackend::destroyWindow(WindowId id) {
+  if (windows_.erase(id) == 0) return;
+  tkweb_destroy_window(id);
+}
+
+void WebBackend::showWindow(WindowId id) {
+  if (windows_.count(id)) tkweb_show_window(id);
+}
+
+void WebBackend::present(WindowId id, const Surface& client, const Rect& dirty) {
+  const auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  const Rect r = Intersect(dirty, client.bounds());
+  if (r.empty()) return;
+  it->second = client.size();
+  tkweb_present(id, reinterpret_cast<const std::uint32_t*>(client.row(0)), client.width(), r.left, r.top,
+                r.right, r.bottom);
+}
+
+std::optional<Event> WebBackend::pollEvent() {
+  std::array<int, kFields> f{};
+  while (tkweb_next_event(f.data())) {
+    Event e;
+    e.type = static_cast<Event::Type>(f[kType]);
+    e.window = f[kWindow];
+    e.x = f[kX];
+    e.y = f[kY];
+    e.button = static_cast<MouseButton>(f[kButton]);
+    e.shift = static_cast<unsigned>(f[kShift]);
+    e.key = static_cast<Key>(f[kKey]);
+    e.width = f[kWidth];
+    e.height = f[kHeight];
+    // Reports for a window already destroyed (queued before it went) have nowhere to go.
+    if (windows_.count(e.window)) return e;
+  }
+  return std::nullopt;
+}
+
+std::optional<Event> WebBackend::waitEvent() {
+  for (;;) {
+    if (auto e = pollEvent()) return e;
+    tkweb_wait();
+  }
+}
+
+Size WebBackend::screenSize() {
+  std::array<int, 2> s{};
+  tkweb_screen_size(s.data());
+  return {s[0], s[1]};
+}
+
+void WebBackend::setCapture(WindowId id, bool on) {
+  if (windows_.count(id)) tkweb_set_capture(id, on ? 1 : 0);
+}
+
+}  // namespace web
+}  // namespace tk

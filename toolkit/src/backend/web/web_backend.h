@@ -1,0 +1,35 @@
+// The browser window system: each window a canvas in the page, input queued by the page's script.
+#pragma once
+#include <map>
+
+#include "ui/window_system.h"
+
+namespace tk::web {
+
+// The page side lives in web_window.js. Waiting for input suspends the program through Asyncify and
+// resumes it when the page queues an event, so a nested modal loop blocks as it does on the desktop
+// and an idle page runs nothing. The page takes the pointer capture itself on a left press (a capture
+// asked for later may come after the release); the toolkit's rules decide where reports go.
+class WebBackend final : public Backend {
+ public:
+  WebBackend();
+  ~WebBackend() override;
+  WebBackend(const WebBackend&) = delete;
+  WebBackend& operator=(const WebBackend&) = delete;
+
+  const char* name() const override { return "web"; }
+  WindowId createWindow(const WindowOptions& options) override;
+  void destroyWindow(WindowId id) override;
+  void showWindow(WindowId id) override;
+  void present(WindowId id, const Surface& client, const Rect& dirty) override;
+  std::optional<Event> waitEvent() override;
+  std::optional<Event> pollEvent() override;
+  Size screenSize() override;
+  void setCapture(WindowId id, bool on) override;
+
+ private:
+  std::map<WindowId, Size> windows_;
+  WindowId next_ = 1;
+};
+
+}  // namespace tk::web

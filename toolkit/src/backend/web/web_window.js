@@ -1,0 +1,348 @@
+// The browser back end's page half: each window a canvas in a framed box, pointer and key input
+// queued for the program, and the wait that suspends it (Asyncify) until input arrives.
+//
+// Module.tkHost is the element the main window goes into; message boxes open in a layer over the
+// whole page. Pixels reach the canvas at a whole-number scale of device pixels per window pixel.
+
+mergeInto(LibraryManager.library, {
+  $TkWeb: {
+    // Event types, buttons and keys as backend.h numbers them.
+    MOUSE_DOWN: 0, MOUSE_UP: 1, MOUSE_MOVE: 2, KEY_DOWN: 3, KEY_UP: 4, CLOSE: 5, FOCUS_LOST: 8,
+    KEYS: {Enter: 1, NumpadEnter: 1, Space: 2, Escape: 3, Tab: 4},
+    SHIFT: 1, ALT: 2, CTRL: 4, LEFT_HELD: 8, RIGHT_HELD: 16, MIDDLE_HELD: 32,
+
+    state: function() { return Module['tkweb']; },
+
+    // Device pixels per window pixel: the largest whole number the screen's density allows.
+    scale: function() { return Math.max(1, Math.floor(window.devicePixelRatio || 1)); },
+
+    modifiers: function(ev) {
+      return (ev.shiftKey ? TkWeb.SHIFT : 0) | (ev.altKey ? TkWeb.ALT : 0) | (ev.ctrlKey ? TkWeb.CTRL : 0);
+    },
+
+    // The held-button bits from a DOM button mask (1 left, 2 right, 4 middle).
+    heldBits: function(buttons) {
+      return (buttons & 1 ? TkWeb.LEFT_HELD : 0) | (buttons & 2 ? TkWeb.RIGHT_HELD : 0) |
+             (buttons & 4 ? TkWeb.MIDDLE_HELD : 0);
+    },
+
+    push: function(s, events) {
+      if (s.closed) return;
+      for (var i = 0; i < events.length; i++) s.queue.push(events[i]);
+      if (s.wake) {
+        var wake = s.wake;
+        s.wake = null;
+        wake();
+      }
+    },
+
+    event: function(type, win, fields) {
+      var e = {type: type, window: win, x: 0, y: 0, button: 0, shift: 0, key: 0, width: 0, height: 0};
+      for (var k in fields) e[k] = fields[k];
+      return e;
+    },
+
+    // The window that takes keys: the newest shown modal box, else the main window.
+    keyWindow: function(s) {
+      var target = 0;
+      for (var id in s.windows) {
+        var w = s.windows[id];
+        if (!w.shown) continue;
+        if (w.modal || !target) target = w.id;
+      }
+      return target;
+    },
+
+    // Pointer position in window pixels, from the canvas's place on the page; may lie outside it.
+    where: function(w, ev) {
+      var r = w.canvas.getBoundingClientRect();
+      var sx = r.width > 0 ? w.width / r.width : 1, sy = r.height > 0 ? w.height / r.height : 1;
+      return {x: Math.floor((ev.clientX - r.left) * sx), y: Math.floor((ev.clientY - r.top) * sy)};
+    },
+
+    // One pointer report becomes a move (when the pointer moved) and a press or release for each
+    // button whose state changed: a second button pressed during a drag reaches the page only as a
+    // pointermove with a new button mask.
+    pointer: function(w, ev) {
+      var s = TkWeb.state();
+      if (!s || s.closed) return;
+      var p = TkWeb.where(w, ev);
+      var mods = TkWeb.modifiers(ev);
+      var events = [];
+      var before = w.buttons, now = ev.buttons;
+      if (ev.type === 'pointerdown' && (ev.button >= 0)) now |= [1, 4, 2][ev.button] || 0;
+      if (ev.type === 'pointerup' && (ev.button >= 0)) now &= ~([1, 4, 2][ev.button] || 0);
+      if (ev.type === 'pointermove' && (p.x !== w.lastX || p.y !== w.lastY)) {
+        events.push(TkWeb.event(TkWeb.MOUSE_MOVE, w.id, {x: p.x, y: p.y, shift: mods | TkWeb.heldBits(before)}));
+      }
+      w.lastX = p.x;
+      w.lastY = p.y;
+      // DOM bits: 1 left, 2 right, 4 middle; our buttons: 0 left, 1 right, 2 middle.
+      var order = [[1, 0], [2, 1], [4, 2]];
+      var held = before;
+      for (var i = 0; i < order.length; i++) {
+        var bit = order[i][0];
+        if ((before & bit) === (now & bit)) continue;
+        var down = (now & bit) !== 0;
+        // A press counts itself as held and a release does not.
+        held = down ? (held | bit) : (held & ~bit);
+        events.push(TkWeb.event(down ? TkWeb.MOUSE_DOWN : TkWeb.MOUSE_UP, w.id,
+                                {x: p.x, y: p.y, button: order[i][1], shift: mods | TkWeb.heldBits(held)}));
+        // A left press keeps the pointer for this window until its release, outside the page too.
+        if (bit === 1 && down) {
+          try { w.canvas.setPointerCapture(ev.pointerId); } catch (err) {}
+        }
+      }
+      w.buttons = now;
+      w.pointerId = ev.pointerId;
+      if (events.length) TkWeb.push(s, events);
+    },
+
+    key: function(ev) {
+      var s = TkWeb.state();
+      if (!s || s.closed) return;
+      // Keys typed into the page's own controls (the file chooser) are theirs.
+      var t = ev.target;
+      if (t && t.tagName && /^(INPUT|TEXTAREA|SELECT)$/.test(t.tagName)) return;
+      var code = ev.code === 'Space' || ev.key === ' ' ? 'Space' : (ev.key === 'Enter' ? 'Enter' : ev.key);
+      var key = TkWeb.KEYS[code] || 0;
+      var target = TkWeb.keyWindow(s);
+      if (!target) return;
+      if (key) ev.preventDefault();
+      var type = ev.type === 'keydown' ? TkWeb.KEY_DOWN : TkWeb.KEY_UP;
+      TkWeb.push(s, [TkWeb.event(type, target, {key: key, shift: TkWeb.modifiers(ev)})]);
+    },
+
+    makeWindow: function(s, id, title, width, height, modal) {
+      var frame = document.createElement('div');
+      frame.className = modal ? 'tk-window tk-box' : 'tk-window';
+      frame.hidden = true;
+      var caption = document.createElement('div');
+      caption.className = 'tk-caption';
+      var text = document.createElement('span');
+      text.className = 'tk-title';
+      text.textContent = title;
+      caption.appendChild(text);
+      var canvas = document.createElement('canvas');
+      canvas.className = 'tk-client';
+      var w = {id: id, frame: frame, canvas: canvas, width: width, height: height, modal: modal,
+               shown: false, buttons: 0, lastX: NaN, lastY: NaN, pointerId: 1};
+      if (modal) {
+        var close = document.createElement('button');
+        close.className = 'tk-close';
+        close.title = 'Close';
+        close.textContent = '\u00d7';
+        close.addEventListener('click', function() {
+          TkWeb.push(s, [TkWeb.event(TkWeb.CLOSE, id, {})]);
+        });
+        caption.appendChild(close);
+      }
+      frame.appendChild(caption);
+      frame.appendChild(canvas);
+      ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function(type) {
+        canvas.addEventListener(type, function(ev) {
+          if (type === 'pointerdown' && ev.button === 1) ev.preventDefault();  // no autoscroll
+          TkWeb.pointer(w, ev);
+        });
+      });
+      canvas.addEventListener('contextmenu', function(ev) { ev.preventDefault(); });
+      TkWeb.size(w);
+      return w;
+    },
+
+    // The canvas holds scale x scale device pixels per window pixel and takes the CSS size that
+    // makes them whole device pixels.
+    size: function(w) {
+      var k = TkWeb.scale(), dpr = window.devicePixelRatio || 1;
+      w.scale = k;
+      w.canvas.width = w.width * k;
+      w.canvas.height = w.height * k;
+      w.canvas.style.width = (w.width * k / dpr) + 'px';
+      w.canvas.style.height = (w.height * k / dpr) + 'px';
+      w.context = w.canvas.getContext('2d', {alpha: false});
+      w.context.imageSmoothingEnabled = false;
+      w.staging = null;
+    },
+
+    layer: function(s) {
+      if (!s.layer) {
+        s.layer = document.createElement('div');
+        s.layer.className = 'tk-modal-layer';
+        s.layer.hidden = true;
+        document.body.appendChild(s.layer);
+      }
+      return s.layer;
+    },
+
+    updateLayer: function(s) {
+      if (!s.layer) return;
+      var any = false;
+      for (var id in s.windows) any = any || (s.windows[id].modal && s.windows[id].shown);
+      s.layer.hidden = !any;
+    },
+  },
+
+  tkweb_open__deps: ['$TkWeb'],
+  tkweb_open: function() {
+    if (typeof document === 'undefined') return 0;
+    var host = Module['tkHost'] || document.body;
+    var s = {host: host, windows: {}, queue: [], wake: null, closed: false, layer: null, listeners: []};
+    Module['tkweb'] = s;
+    var listen = function(target, type, fn) {
+      target.addEventListener(type, fn);
+      s.listeners.push([target, type, fn]);
+    };
+    listen(document, 'keydown', TkWeb.key);
+    listen(document, 'keyup', TkWeb.key);
+    listen(window, 'blur', function() {
+      var events = [];
+      for (var id in s.windows) events.push(TkWeb.event(TkWeb.FOCUS_LOST, s.windows[id].id, {}));
+      TkWeb.push(s, events);
+    });
+    // The page stops this program (to start it afresh): its windows go, and it waits for ever.
+    Module['tkwebStop'] = function() {
+      s.closed = true;
+      s.wake = null;
+      s.listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2]); });
+      for (var id in s.windows) s.windows[id].frame.remove();
+      s.windows = {};
+      if (s.layer) s.layer.remove();
+    };
+    return 1;
+  },
+
+  tkweb_close__deps: ['$TkWeb'],
+  tkweb_close: function() {
+    var s = TkWeb.state();
+    if (s) Module['tkwebStop']();
+  },
+
+  tkweb_create_window__deps: ['$TkWeb'],
+  tkweb_create_window: function(id, title, width, height, modal, owner, background) {
+    var s = TkWeb.state();
+    var w = TkWeb.makeWindow(s, id, UTF8ToString(title), width, height, !!modal);
+    // What the window shows until its first picture: the colour the toolkit asks for (0x00RRGGBB).
+    background >>>= 0;
+    w.context.fillStyle = 'rgb(' + ((background >> 16) & 255) + ',' + ((background >> 8) & 255) + ',' +
+                          (background & 255) + ')';
+    w.context.fillRect(0, 0, w.canvas.width, w.canvas.height);
+    s.windows[id] = w;
+    (modal ? TkWeb.layer(s) : s.host).appendChild(w.frame);
+  },
+
+  tkweb_destroy_window__deps: ['$TkWeb'],
+  tkweb_destroy_window: function(id) {
+    var s = TkWeb.state();
+    var w = s.windows[id];
+    if (!w) return;
+    w.frame.remove();
+    delete s.windows[id];
+    TkWeb.updateLayer(s);
+  },
+
+  tkweb_show_window__deps: ['$TkWeb'],
+  tkweb_show_window: function(id) {
+    var s = TkWeb.state();
+    var w = s.windows[id];
+    if (!w || w.shown) return;
+    w.shown = true;
+    w.frame.hidden = false;
+    TkWeb.updateLayer(s);
+    if (w.modal) {
+      var close = w.frame.querySelector('.tk-close');
+      if (close) close.tabIndex = -1;
+    } else if (s.host.dataset) {
+      s.host.dataset.shown = 'yes';
+    }
+  },
+
+  // Copies the dirty rectangle of a 0x00RRGGBB surface onto the window's canvas.
+  tkweb_present__deps: ['$TkWeb'],
+  tkweb_present: function(id, pixels, stride, left, top, right, bottom) {
+    var s = TkWeb.state();
+    var w = s.windows[id];
+    if (!w) return;
+    var width = right - left, height = bottom - top;
+    var image = new ImageData(width, height);
+    var out = image.data;
+    var src = HEAPU8;
+    var o = 0;
+    for (var y = top; y < bottom; y++) {
+      var p = pixels + (y * stride + left) * 4;
+      for (var x = 0; x < width; x++, p += 4, o += 4) {
+        out[o] = src[p + 2];
+        out[o + 1] = src[p + 1];
+        out[o + 2] = src[p];
+        out[o + 3] = 255;
+      }
+    }
+    if (w.scale === 1) {
+      w.context.putImageData(image, left, top);
+    } else {
+      if (!w.staging) {
+        w.staging = document.createElement('canvas');
+        w.staging.width = w.width;
+        w.staging.height = w.height;
+      }
+      w.staging.getContext('2d').putImageData(image, left, top);
+      w.context.drawImage(w.staging, left, top, width, height, left * w.scale, top * w.scale,
+                          width * w.scale, height * w.scale);
+    }
+    if (Module['onPicture']) Module['onPicture'](id);
+  },
+
+  tkweb_next_event__deps: ['$TkWeb'],
+  tkweb_next_event: function(out) {
+    var s = TkWeb.state();
+    if (!s || !s.queue.length) return 0;
+    var e = s.queue.shift();
+    var f = [e.type, e.window, e.x, e.y, e.button, e.shift, e.key, e.width, e.height];
+    for (var i = 0; i < f.length; i++) HEAP32[(out >> 2) + i] = f[i];
+    return 1;
+  },
+
+  // Suspends the program until the page queues an event. A stopped program never wakes.
+  tkweb_wait__deps: ['$TkWeb'],
+  tkweb_wait: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var s = TkWeb.state();
+      if (s.closed) return;
+      if (s.queue.length) {
+        setTimeout(wakeUp, 0);
+        return;
+      }
+      s.wake = wakeUp;
+    });
+  },
+
+  tkweb_screen_size__deps: ['$TkWeb'],
+  tkweb_screen_size: function(out) {
+    var k = TkWeb.scale(), dpr = window.devicePixelRatio || 1;
+    HEAP32[out >> 2] = Math.floor(window.innerWidth * dpr / k);
+    HEAP32[(out >> 2) + 1] = Math.floor(window.innerHeight * dpr / k);
+  },
+
+  tkweb_set_capture__deps: ['$TkWeb'],
+  tkweb_set_capture: function(id, on) {
+    var s = TkWeb.state();
+    var w = s.windows[id];
+    if (!w) return;
+    try {
+      if (on) {
+        if (w.buttons) w.canvas.setPointerCapture(w.pointerId);
+      } else if (w.canvas.hasPointerCapture(w.pointerId)) {
+        w.canvas.releasePointerCapture(w.pointerId);
+      }
+    } catch (err) {
+      // The pointer is no longer down: there is nothing to hold.
+    }
+  },
+
+  tkweb_program_name: function(buffer, size) {
+    var name = Module['thisProgram'] || '';
+    name = name.replace(/^.*[\/\\]/, '');
+    if (!name || name === 'this.program') return 0;
+    stringToUTF8(name, buffer, size);
+    return lengthBytesUTF8(name);
+  },
+});
