@@ -26,7 +26,8 @@ std::string Usage(const std::string& program) {
       "              $DRIVE_ROOT/x/dir/file (default: the sample pictures that come with the program)\n"
       "  TK_SCALE    a whole factor from 1 to 8 by which the window is enlarged on the screen\n"
       "              (default: from the desktop's Xft.dpi setting; 192 DPI gives 2)\n"
-      "  TK_BACKEND  the window system: sdl2 (default) or headless (no window, for scripts)\n";
+      "  TK_BACKEND  the window system: sdl2 (default) or headless (no window, for scripts)\n"
+      "  TK_VIDEO    the display sdl2 uses: x11 or wayland (default: Wayland in a Wayland session)\n";
   return text;
 }
 
