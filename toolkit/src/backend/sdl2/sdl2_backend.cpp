@@ -85,12 +85,13 @@ WindowId Sdl2Backend::createWindow(const WindowOptions& options) {
   }
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  // On a Wayland output of scale N, SDL then gives the window a buffer N times as large and its GL
+  // framebuffer fills it with each of our pixels as an N x N block (nearest-pixel stretching), where
+  // the compositor would otherwise enlarge a small buffer by its own filtering. Sizes and pointer
+  // positions stay in the output's logical units, so our own factor (TK_SCALE) applies on top.
+  if (session_.wayland()) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   WindowPtr handle(SDL_CreateWindow(options.title.c_str(), at.x, at.y, size.width, size.height, flags));
   if (!handle) throw Exception("Cannot open a window: " + std::string(SDL_GetError()));
-  // Asked now rather than at the first present, so a window system that gives nothing to draw on
-  // (Wayland with SDL's framebuffer acceleration turned off) fails here with its reason.
-  if (SDL_GetWindowSurface(handle.get()) == nullptr)
-    throw Exception("Cannot draw in a window on " + std::string(SDL_GetCurrentVideoDriver()) + ": " + SDL_GetError());
   SDL_SetWindowMinimumSize(handle.get(), scale_, scale_);
   SetProgramIcon(handle.get());
   const auto id = static_cast<WindowId>(SDL_GetWindowID(handle.get()));
@@ -102,6 +103,11 @@ WindowId Sdl2Backend::createWindow(const WindowOptions& options) {
   WatchXWindow(w.xid);
   // TK_SDL_FRAMEBUFFER=1 keeps SDL's framebuffer at scale 1 too, to compare the two paths.
   if (scale_ == 1 && !UseSdlFramebuffer()) w.direct = X11Presenter::For(w.handle.get(), options.background);
+  // Asked now rather than at the first present, so a window system that gives nothing to draw on
+  // (Wayland with SDL's framebuffer acceleration turned off) fails here with its reason.
+  if (!w.direct && SDL_GetWindowSurface(w.handle.get()) == nullptr)
+    throw Exception("Cannot draw in a window on " + std::string(SDL_GetCurrentVideoDriver()) + ": " +
+                    SDL_GetError());
   windows_.insert_or_assign(id, std::move(w));
   return id;
 }

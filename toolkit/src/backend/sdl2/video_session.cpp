@@ -40,7 +40,8 @@ VideoSession::VideoSession() {
     const std::string reason = SDL_GetError();
     SDL_Quit();
     RestoreDefaultXErrors();
-    throw Exception("Cannot open a window: " + reason);
+    const std::string display = driver.ours ? DescribeDisplay(driver.name) : "";
+    throw Exception("Cannot open a window: " + (display.empty() ? reason : display + " (" + reason + ")"));
   }
   EndProgramOnLostDisplay();
   // A window destroyed by another client is seen by its DestroyNotify, which SDL itself ignores.
