@@ -11,7 +11,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [width height]\n", argv[0]);
     return 2;
   }
-  // Same hints as the toolkit, so the floor measures the same kind of window.
+  // Same hints as the toolkit, so the floor measures the same kind of window. (On Wayland, where SDL
+  // draws only through GL, bench/wayland_startup.sh turns the framebuffer acceleration on as the
+  // toolkit does.)
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -29,6 +31,8 @@ int main(int argc, char** argv) {
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0xD4, 0xD0, 0xC8));
   SDL_UpdateWindowSurface(window);
   SDL_ShowWindow(window);
+  // A Wayland surface takes its first picture only once shown (the toolkit does the same).
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0) SDL_UpdateWindowSurface(window);
   for (SDL_Event e; SDL_WaitEvent(&e);) {
     if (e.type == SDL_QUIT) break;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED)

@@ -1,6 +1,7 @@
 # Helpers for the Wayland end-to-end tests: a private headless sway (as an unprivileged user of the
 # test's own making when run as root), windows found through sway's tree, grim screenshots, and one
 # virtual pointer driven through wl_pointer. Source lib.sh first, then this; call start_sway.
+# The pointer's positions are output pixels; everything else here speaks the output's logical units.
 
 WL_USER=""
 WL_RUN=""
@@ -23,16 +24,36 @@ cleanup_wayland() {
   [ -n "$WL_RUN" ] && rm -rf "$WL_RUN"
 }
 trap cleanup_wayland EXIT
+# Stopped from outside (a time-out, Ctrl+C): still clean up.
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
-# Runs a command as the session's user, with only the environment the session gives.
-as_user() {
+# A run killed outright cannot clean up after itself: the next one removes the users such runs
+# left behind (named tkwl<pid>, their run gone) with their folders.
+sweep_stale_users() {
+  local user pid
+  for user in $(awk -F: '/^tkwl[0-9]+:/ {print $1}' /etc/passwd); do
+    pid=${user#tkwl}
+    kill -0 "$pid" 2>/dev/null && continue
+    pkill -KILL -u "$user" 2>/dev/null || true
+    find /tmp -maxdepth 1 -name 'tk-wayland.*' -user "$user" -exec rm -rf {} + 2>/dev/null || true
+    userdel "$user" 2>/dev/null || true
+  done
+}
+
+# Sets USER_CMD to a command line that runs "$@" as the session's user, with only the environment
+# the session gives (leading NAME=value words add to it).
+user_command() {
   local session=()
   # Set only once known: sway takes an empty SWAYSOCK for the path of its own socket.
   [ -n "${WL_DISPLAY:-}" ] && session+=(WAYLAND_DISPLAY="$WL_DISPLAY")
   [ -n "${WL_SWAYSOCK:-}" ] && session+=(SWAYSOCK="$WL_SWAYSOCK")
-  "${AS_USER[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$WL_RUN" LANG=C.UTF-8 \
-    XDG_RUNTIME_DIR="$WL_RUN" "${session[@]}" "${WL_ENV[@]}" "$@"
+  USER_CMD=("${AS_USER[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$WL_RUN" LANG=C.UTF-8
+    XDG_RUNTIME_DIR="$WL_RUN" "${session[@]}" "${WL_ENV[@]}" "$@")
 }
+as_user() { user_command "$@"; "${USER_CMD[@]}"; }
+# As as_user, in the background, with $! the program's own pid (setpriv and env exec it).
+as_user_bg() { user_command "$@"; "${USER_CMD[@]}" & }
 WL_ENV=()
 
 # Starts sway on a headless 1024 x 768 output with the pixman renderer; floating windows, no borders,
@@ -45,6 +66,7 @@ start_sway() {
   WL_RUN=$(mktemp -d /tmp/tk-wayland.XXXXXX)
   if [ "$(id -u)" = 0 ]; then
     # sway will not run as root.
+    sweep_stale_users
     WL_USER="tkwl$$"
     useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$WL_USER" ||
       fail "cannot make the test's user $WL_USER"
@@ -63,7 +85,7 @@ for_window [title=".*"] floating enable, border none
 seat * hide_cursor 100
 CONF
   WL_ENV=(WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
-  as_user sway -c "$WL_RUN/config" >"$E2E_TMP/sway.log" 2>&1 &
+  as_user_bg sway -c "$WL_RUN/config" >"$E2E_TMP/sway.log" 2>&1
   E2E_PIDS+=($!)
   WL_ENV=()
   local deadline=$((SECONDS + 20)) sock=""
@@ -95,7 +117,7 @@ CONF
 
 # Starts a program as the session's user; pid in $APP_PID, output in $E2E_TMP/app.log.
 start_wayland_app() {
-  as_user "$@" >"$E2E_TMP/app.log" 2>&1 &
+  as_user_bg "$@" >"$E2E_TMP/app.log" 2>&1
   APP_PID=$!
   E2E_PIDS+=("$APP_PID")
 }
@@ -135,13 +157,31 @@ wayland_window_gone() {
   fail "window '$1' still open"
 }
 
-# grim's picture of the screen rectangle "x y width height" ($1) as PNG $2.
+# The output's scale: logical units (window places, pointer positions) to its pixels.
+WL_SCALE=1
+set_output_scale() {
+  as_user swaymsg output HEADLESS-1 scale "$1" >/dev/null || fail "sway would not set the output's scale to $1"
+  WL_SCALE=$1
+}
+
+# grim's picture of the rectangle "x y width height" ($1, logical units) as PNG $2, one pixel per
+# logical pixel: at a scale above 1 it must show each as a whole block of one colour, and one pixel of
+# each block is kept.
 wayland_shot() {
-  local x y w h
+  local x y w h s=$WL_SCALE
   read -r x y w h <<<"$1"
   # The whole output, cut here: a region capture can come back with a stale frame.
   as_user grim -t ppm - >"$E2E_TMP/screen.ppm" || fail "grim could not take a screenshot"
-  convert "$E2E_TMP/screen.ppm" -crop "${w}x$h+$x+$y" +repage "$2"
+  convert "$E2E_TMP/screen.ppm" -crop "$((w * s))x$((h * s))+$((x * s))+$((y * s))" +repage "$E2E_TMP/raw.png"
+  if [ "$s" = 1 ]; then
+    mv "$E2E_TMP/raw.png" "$2"
+    return
+  fi
+  convert "$E2E_TMP/raw.png" -sample "${w}x$h!" "$2"
+  convert "$2" -sample "$((w * s))x$((h * s))!" "$E2E_TMP/blocks.png"
+  local n
+  n=$(compare -metric AE "$E2E_TMP/raw.png" "$E2E_TMP/blocks.png" null: 2>&1 || true)
+  [ "$n" = 0 ] || fail "at scale $s the window is not whole ${s}x$s blocks: $n pixels differ"
 }
 
 # One pointer command (see wl_pointer.c), sent once the compositor has handled the last.
@@ -153,7 +193,7 @@ pointer() {
 }
 
 # Pointer actions in the client coordinates of the window at "x y width height" ($1).
-wl_move() { local x y _; read -r x y _ <<<"$1"; pointer move $((x + $2)) $((y + $3)); }
+wl_move() { local x y _; read -r x y _ <<<"$1"; pointer move $(((x + $2) * WL_SCALE)) $(((y + $3) * WL_SCALE)); }
 wl_glide() {  # from ($2, $3) to ($4, $5) in $6 steps (10)
   local steps="${6:-10}" i
   for ((i = 1; i <= steps; i++)); do wl_move "$1" $(($2 + ($4 - $2) * i / steps)) $(($3 + ($5 - $3) * i / steps)); done

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The three programs on Wayland, under a private headless sway, driven by one virtual pointer: a
-# tileslide move, a picjigsaw drag that leaves the window and snaps home, a right-button drag that
+# tileslide move (also on a doubled output), a picjigsaw drag that leaves the window and snaps home, a right-button drag that
 # must change nothing, and a bmpshow press with its error box closed by its OK button. Each client
 # area is compared pixel for pixel with what the headless back end shows for the same input.
 # Usage: bash tests/e2e/wayland_test.sh BUILD_DIR. With E2E_SHOTS=DIR the screenshots are kept there.
@@ -65,43 +65,50 @@ DRIVES="$WL_RUN/drives"
 cp -r "$SOURCE_DIR/drives" "$DRIVES"
 [ -n "$WL_USER" ] && chown -R "$WL_USER:" "$DRIVES"
 
-# --- tileslide: the board outside the cells is the headless one; a tile slides into the blank ---
+# --- tileslide, on an output of scale 1 and of 2 (each pixel a 2 x 2 block, the pointer still
+# landing where it should): the board outside the cells is the headless one; a tile slides into
+# the blank ---
 IMG=32 CELL=50
 BOARD_MASK=(-fill black -draw "rectangle $IMG,$IMG $((IMG + 4 * CELL)),$((IMG + 4 * CELL))")
 headless_shot "$E2E_TMP/tileslide-headless.png" "" tileslide
-start_wayland_app DRIVE_ROOT="$DRIVES" "$WL_BIN/tileslide"
-GEO=$(wayland_window Form1)
-expect_size tileslide "$GEO" 270 261
-wait_same "$GEO" "$E2E_TMP/tileslide-headless.png" "${BOARD_MASK[@]}"
-cp "$E2E_TMP/now.png" "$E2E_TMP/tileslide-dealt.png"
 cell_at() { pixel "$1" $((IMG + ($2 - 1) * CELL + 5)) $((IMG + ($3 - 1) * CELL + 5)); }
 crop_cell() { convert "$1" -crop ${CELL}x${CELL}+$((IMG + ($2 - 1) * CELL))+$((IMG + ($3 - 1) * CELL)) +repage "$4"; }
-BC="" BR=""
-for c in 1 2 3 4; do
-  for r in 1 2 3 4; do
-    [ "$(cell_at "$E2E_TMP/tileslide-dealt.png" $c $r)" = "255 255 255" ] && BC=$c BR=$r
+for scale in 1 2; do
+  set_output_scale $scale
+  start_wayland_app DRIVE_ROOT="$DRIVES" "$WL_BIN/tileslide"
+  GEO=$(wayland_window Form1)
+  expect_size tileslide "$GEO" 270 261
+  wait_same "$GEO" "$E2E_TMP/tileslide-headless.png" "${BOARD_MASK[@]}"
+  cp "$E2E_TMP/now.png" "$E2E_TMP/tileslide-dealt-x$scale.png"
+  BC="" BR=""
+  for c in 1 2 3 4; do
+    for r in 1 2 3 4; do
+      [ "$(cell_at "$E2E_TMP/tileslide-dealt-x$scale.png" $c $r)" = "255 255 255" ] && BC=$c BR=$r
+    done
   done
+  [ -n "$BC" ] || fail "no blank cell on the dealt board"
+  if [ "$BC" -gt 1 ]; then TC=$((BC - 1)); else TC=$((BC + 1)); fi
+  crop_cell "$E2E_TMP/tileslide-dealt-x$scale.png" $TC $BR "$E2E_TMP/tile.png"
+  crop_cell "$E2E_TMP/tileslide-dealt-x$scale.png" $BC $BR "$E2E_TMP/blank.png"
+  wl_move "$GEO" $((IMG + (TC - 1) * CELL + 25)) $((IMG + (BR - 1) * CELL + 25))
+  pointer down 1
+  wl_glide "$GEO" $((IMG + (TC - 1) * CELL + 25)) $((IMG + (BR - 1) * CELL + 25)) \
+    $((IMG + (BC - 1) * CELL + 25)) $((IMG + (BR - 1) * CELL + 25)) 12
+  pointer up 1
+  deadline=$((SECONDS + 10))
+  until wayland_shot "$GEO" "$E2E_TMP/tileslide-slid-x$scale.png" &&
+    crop_cell "$E2E_TMP/tileslide-slid-x$scale.png" $BC $BR "$E2E_TMP/a.png" &&
+    [ "$(differing "$E2E_TMP/a.png" "$E2E_TMP/tile.png")" = 0 ]; do
+    [ $SECONDS -lt $deadline ] || fail "at scale $scale the tile did not slide into the blank"
+    sleep 0.2
+  done
+  crop_cell "$E2E_TMP/tileslide-slid-x$scale.png" $TC $BR "$E2E_TMP/b.png"
+  [ "$(differing "$E2E_TMP/b.png" "$E2E_TMP/blank.png")" = 0 ] || fail "at scale $scale the tile's old place is not blank"
+  keep "$E2E_TMP/tileslide-dealt-x$scale.png" "$E2E_TMP/tileslide-slid-x$scale.png"
+  close_and_end Form1
+  echo "tileslide at output scale $scale: a tile slid into the blank"
 done
-[ -n "$BC" ] || fail "no blank cell on the dealt board"
-if [ "$BC" -gt 1 ]; then TC=$((BC - 1)); else TC=$((BC + 1)); fi
-crop_cell "$E2E_TMP/tileslide-dealt.png" $TC $BR "$E2E_TMP/tile.png"
-crop_cell "$E2E_TMP/tileslide-dealt.png" $BC $BR "$E2E_TMP/blank.png"
-wl_move "$GEO" $((IMG + (TC - 1) * CELL + 25)) $((IMG + (BR - 1) * CELL + 25))
-pointer down 1
-wl_glide "$GEO" $((IMG + (TC - 1) * CELL + 25)) $((IMG + (BR - 1) * CELL + 25)) \
-  $((IMG + (BC - 1) * CELL + 25)) $((IMG + (BR - 1) * CELL + 25)) 12
-pointer up 1
-deadline=$((SECONDS + 10))
-until wayland_shot "$GEO" "$E2E_TMP/tileslide-slid.png" && crop_cell "$E2E_TMP/tileslide-slid.png" $BC $BR "$E2E_TMP/a.png" &&
-  [ "$(differing "$E2E_TMP/a.png" "$E2E_TMP/tile.png")" = 0 ]; do
-  [ $SECONDS -lt $deadline ] || fail "the tile did not slide into the blank"
-  sleep 0.2
-done
-crop_cell "$E2E_TMP/tileslide-slid.png" $TC $BR "$E2E_TMP/b.png"
-[ "$(differing "$E2E_TMP/b.png" "$E2E_TMP/blank.png")" = 0 ] || fail "the tile's old place is not blank"
-keep "$E2E_TMP/tileslide-dealt.png" "$E2E_TMP/tileslide-slid.png"
-close_and_end Form1
-echo "tileslide: a tile slid into the blank"
+set_output_scale 1
 
 # --- picjigsaw: the deal; piece 13 dragged out past the window's left edge and back to 3 px beside
 # its place snaps home; a right-button drag out of the window and back changes nothing ---

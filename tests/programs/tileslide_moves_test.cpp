@@ -54,13 +54,15 @@ TEST_F(MovesTest, NothingMovesBeforeTheFirstPress) {
 // Each row picks a cell with the blank next to it and points at one spot. Rightward and downward
 // need the pointer past the first pixel of the neighbour; leftward and upward take its last pixel.
 // Every row runs with the left button held (a capture) and again with no button held after the
-// release: movement acts either way, the pick outliving its release.
+// release: movement acts either way, the pick outliving its release. The press lands 10 pixels into
+// the picked cell unless a row puts it on the cell's first or last pixel column or row.
 TEST_F(MovesTest, EdgesInAllFourDirections) {
   struct Case {
     const char* name;
     int pickC, pickR, blankC, blankR;
     int x, y;
     bool exchanges;
+    int pressInX = 10, pressInY = 10;  // where in the picked cell the press lands
   };
   const std::vector<Case> cases = {
       {"right, first column of the neighbour (cellLeft + 50)", 2, 2, 3, 2, 100, 75, false},
@@ -78,6 +80,18 @@ TEST_F(MovesTest, EdgesInAllFourDirections) {
       {"up into the board's first row", 4, 2, 4, 1, 150, 0, true},
       {"past the edge but over a tile, not the blank", 2, 2, 4, 2, 125, 75, false},
       {"over the blank but not past an edge of the pick", 2, 2, 2, 2, 75, 75, false},
+      {"right, picked on its first pixel column (X = 50)", 2, 2, 3, 2, 101, 75, true, 0, 10},
+      {"right, picked on its last pixel column (X = 99)", 2, 2, 3, 2, 101, 75, true, 49, 10},
+      {"right, picked on the board's first column's last pixel (X = 49)", 1, 1, 2, 1, 51, 25, true, 49, 10},
+      {"left, picked on its first pixel column (X = 100)", 3, 2, 2, 2, 99, 75, true, 0, 10},
+      {"left, picked on its last pixel column (X = 149)", 3, 2, 2, 2, 99, 75, true, 49, 10},
+      {"left, picked on the board's last column's first pixel (X = 150)", 4, 3, 3, 3, 149, 125, true, 0, 10},
+      {"down, picked on its first pixel row (Y = 50)", 2, 2, 2, 3, 75, 101, true, 10, 0},
+      {"down, picked on its last pixel row (Y = 99)", 2, 2, 2, 3, 75, 101, true, 10, 49},
+      {"down, picked on the board's first row's last pixel (Y = 49)", 1, 1, 1, 2, 25, 51, true, 10, 49},
+      {"up, picked on its first pixel row (Y = 100)", 2, 3, 2, 2, 75, 99, true, 10, 0},
+      {"up, picked on its last pixel row (Y = 149)", 2, 3, 2, 2, 75, 99, true, 10, 49},
+      {"up, picked on the board's last row's first pixel (Y = 150)", 3, 4, 3, 3, 125, 149, true, 10, 0},
   };
   for (const bool held : {true, false}) {
     for (const auto& c : cases) {
@@ -85,8 +99,9 @@ TEST_F(MovesTest, EdgesInAllFourDirections) {
       Arrange(BlankAt(c.blankC, c.blankR));
       const int picked = board[c.pickC][c.pickR]->number;
       const Snapshot before = Take();
-      Down((c.pickC - 1) * kCell + 10, (c.pickR - 1) * kCell + 10);
-      if (!held) Up((c.pickC - 1) * kCell + 10, (c.pickR - 1) * kCell + 10);
+      const int pressX = (c.pickC - 1) * kCell + c.pressInX, pressY = (c.pickR - 1) * kCell + c.pressInY;
+      Down(pressX, pressY);
+      if (!held) Up(pressX, pressY);
       ASSERT_TRUE(Unchanged(before)) << "a press and a release move nothing";
       MoveTo(c.x, c.y, held ? unsigned{tk::kLeftHeld} : 0u);
       if (held) Up(c.x, c.y);

@@ -4,6 +4,7 @@
 #include <tk/message_box.h>
 #include <tk/application.h>
 
+#include <optional>
 #include <stdexcept>
 
 #include "headless_app.h"
@@ -414,6 +415,49 @@ TEST_F(FormsTest, APressOnAScrollBarKeepsTheMouseUntilItsRelease) {
   EXPECT_TRUE(form->reports.empty());
   EXPECT_GT(form->ScrollPos().x, 0);
   EXPECT_FALSE(app.backend().captured(w));
+}
+
+// A 150 x 60 client area shows both bars (the controls reach 281 x 100): a view of 134 x 44, the
+// horizontal bar below it and the vertical one to its right, the corner between them. Each row
+// starts scrolled to (10, 10): the horizontal thumb then covers x 19 to 66 of its track (16 to 117),
+// the vertical one y 16 to 23 of its track (16 to 27). Arrows scroll 8 pixels, the track a page (the
+// view less 8), a dragged thumb follows the pointer along its own axis only.
+TEST_F(FormsTest, ScrollBarPartsScrollAlongTheirOwnAxis) {
+  struct Case {
+    const char* name;
+    tk::Point press;
+    std::optional<tk::Point> moveTo;  // with the button still held
+    tk::Point scrolled;
+  };
+  const Case cases[] = {
+      {"left arrow", {5, 52}, {}, {2, 10}},
+      {"right arrow", {130, 52}, {}, {18, 10}},
+      {"track before the thumb: a page back", {17, 52}, {}, {0, 10}},
+      {"track after the thumb: a page on", {100, 52}, {}, {136, 10}},
+      {"thumb dragged, the pointer over the image", {30, 52}, tk::Point{60, 10}, {89, 10}},
+      {"up arrow", {142, 5}, {}, {10, 2}},
+      {"down arrow", {142, 40}, {}, {10, 18}},
+      {"vertical track after the thumb", {142, 25}, {}, {10, 46}},
+      {"vertical thumb dragged", {142, 18}, tk::Point{10, 21}, {10, 42}},
+      {"the corner between the bars", {142, 52}, {}, {10, 10}},
+  };
+  app.backend().resize(form->Window(), 150, 60);
+  app.Process();
+  ASSERT_TRUE(form->HorzScrollBarVisible() && form->VertScrollBarVisible());
+  const tk::WindowId w = form->Window();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->ScrollTo(10, 10);
+    form->reports.clear();
+    const tk::Point end = c.moveTo.value_or(c.press);
+    app.backend().mouseDown(w, c.press.x, c.press.y);
+    if (c.moveTo) app.backend().mouseMove(w, end.x, end.y, tk::kLeftHeld);
+    app.backend().mouseUp(w, end.x, end.y);
+    app.Process();
+    EXPECT_EQ(form->ScrollPos(), c.scrolled);
+    EXPECT_TRUE(form->reports.empty()) << "a bar's press reaches no control";
+    EXPECT_FALSE(app.backend().captured(w));
+  }
 }
 
 TEST_F(FormsTest, AnImageWhoseCanvasCannotBeMadeStillShowsTheWindowColour) {

@@ -26,7 +26,8 @@ static void on_global(void* data, struct wl_registry* registry, uint32_t name, c
   if (strcmp(interface, wl_seat_interface.name) == 0 && seat == NULL) {
     seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
   } else if (strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0) {
-    manager = wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, version < 2 ? version : 2);
+    manager = wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface,
+                               version < 2 ? version : 2);
   }
 }
 
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
   char* a = argc == 3 ? argv[1] : NULL;
   char* b = argc == 3 ? argv[2] : NULL;
   if (a == NULL || !read_number(&a, &width) || !read_number(&b, &height) || width < 1 || height < 1) {
-    fprintf(stderr, "usage: %s WIDTH HEIGHT (the output layout's size), commands on standard input\n", argv[0]);
+    fprintf(stderr, "usage: %s WIDTH HEIGHT (the output layout's size), commands on standard input\n",
+            argv[0]);
     return 2;
   }
   struct wl_display* display = wl_display_connect(NULL);
@@ -88,7 +90,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "wl_pointer: the compositor offers no virtual pointers\n");
     return 1;
   }
-  struct zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, seat);
+  struct zwlr_virtual_pointer_v1* pointer =
+      zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, seat);
   if (wl_display_roundtrip(display) < 0) {
     fprintf(stderr, "wl_pointer: the compositor refused the virtual pointer\n");
     return 1;
@@ -110,9 +113,9 @@ int main(int argc, char** argv) {
                                               (uint32_t)(2 * width), (uint32_t)(2 * height));
     } else if ((strcmp(verb, "down") == 0 || strcmp(verb, "up") == 0) && read_number(&rest, &button) &&
                linux_button(button) > 0) {
-      zwlr_virtual_pointer_v1_button(pointer, now_ms(), (uint32_t)linux_button(button),
-                                     strcmp(verb, "down") == 0 ? WL_POINTER_BUTTON_STATE_PRESSED
-                                                               : WL_POINTER_BUTTON_STATE_RELEASED);
+      zwlr_virtual_pointer_v1_button(
+          pointer, now_ms(), (uint32_t)linux_button(button),
+          strcmp(verb, "down") == 0 ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
     } else {
       printf("error: cannot read \"%.*s\"\n", (int)strcspn(line, "\n"), line);
       continue;

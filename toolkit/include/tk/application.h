@@ -52,14 +52,15 @@ class TApplication : public TObject {
     if (handler) RunGuarded([&] { handler(std::forward<Args>(args)...); });
   }
 
-  tk::Backend& Backend();
+  // The newest modal box still open, if any.
   TForm* ModalForm() const { return modal_.empty() ? nullptr : modal_.back(); }
-  TForm* FormOf(int window) const;
-
-  void FormClosed(TForm* form);
 
  private:
+  friend class TForm;
   friend struct tk::testing::ApplicationAccess;
+  tk::Backend& Backend();
+  TForm* FormOf(int window) const;
+  void FormClosed(TForm* form);
   void RunGuarded(const std::function<void()>& call);
   // Shows the error box for a message; if even that fails, writes both to standard error.
   void HandleException(const char* what) noexcept;

@@ -127,9 +127,6 @@ class TForm : public TObject {
   bool ModalBox = false;
   TForm* Owner = nullptr;
 
-  // --- used by the toolkit ---
-  void AfterConstruction();
-
  protected:
   TApplication* application_;
 
@@ -138,6 +135,8 @@ class TForm : public TObject {
   friend class TControl;
   struct Parts;  // what the form draws on and how input is held (forms.cpp)
 
+  // Runs OnCreate once the form is complete (TApplication::CreateForm).
+  void AfterConstruction();
   void HandleEvent(const tk::Event& e);
   void Flush();  // repaints and presents what changed
   // Ends every press in progress: the capture, a pressed button, a held key (a modal box opened,

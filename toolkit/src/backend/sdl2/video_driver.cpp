@@ -33,7 +33,17 @@ VideoDriverChoice ChooseVideoDriver(const VideoEnvironment& env) {
   if (Set(env.waylandDisplay))
     throw Exception("Cannot open a window: the Wayland display \"" + std::string(env.waylandDisplay) +
                     "\" does not answer and no X11 display (DISPLAY) is set");
-  throw Exception("Cannot open a window: no display is set (neither DISPLAY for X11 nor WAYLAND_DISPLAY for Wayland)");
+  throw Exception(
+      "Cannot open a window: no display is set (neither DISPLAY for X11 nor WAYLAND_DISPLAY for Wayland)");
+}
+
+std::string DescribeDisplay(const std::string& driver) {
+  const bool x11 = driver == "x11";
+  if (!x11 && driver != "wayland") return "";
+  const char* variable = x11 ? "DISPLAY" : "WAYLAND_DISPLAY";
+  const char* value = std::getenv(variable);
+  if (!Set(value)) return std::string(variable) + " is not set";
+  return std::string(x11 ? "the X11 display \"" : "the Wayland display \"") + value + "\" does not answer";
 }
 
 bool WaylandAnswers() {

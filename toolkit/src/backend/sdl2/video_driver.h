@@ -23,6 +23,10 @@ struct VideoDriverChoice {
 // Throws tk::Exception for a TK_VIDEO we do not know, and when no display is set or answers.
 VideoDriverChoice ChooseVideoDriver(const VideoEnvironment& env);
 
+// Why a driver we chose could not open, in the user's terms: "the X11 display \":1\" does not answer",
+// "WAYLAND_DISPLAY is not set"; empty for a driver that is neither X11 nor Wayland.
+std::string DescribeDisplay(const std::string& driver);
+
 // The environment as this process sees it, the compositor asked whether it takes connections.
 VideoEnvironment ReadVideoEnvironment();
 

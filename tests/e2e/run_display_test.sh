@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Without a display that answers, both `make run`'s script and a program itself end at once with
+# status 1 and say what is missing, instead of waiting on a window nobody can see.
+# Usage: bash tests/e2e/run_display_test.sh BUILD_DIR
+source "$(dirname "$0")/lib.sh"
+SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
+[ -x "$E2E_BIN/tileslide" ] || fail "no $E2E_BIN/tileslide: build it first"
+
+# run.sh starts build/bin/<program> from the folder it is run in.
+mkdir -p "$E2E_TMP/tree/build"
+ln -s "$(cd "$E2E_BIN" && pwd)" "$E2E_TMP/tree/build/bin"
+: >"$E2E_TMP/stale"  # a file where a socket should be: a compositor that has gone
+
+cases=(
+  # environment                                   | what the message must say
+  "DISPLAY= WAYLAND_DISPLAY=                       |no display is set"
+  "DISPLAY= WAYLAND_DISPLAY=$E2E_TMP/stale         |the Wayland display \"$E2E_TMP/stale\" does not answer"
+  "DISPLAY=:97 WAYLAND_DISPLAY=                    |the X11 display \":97\" does not answer"
+  "DISPLAY= WAYLAND_DISPLAY= TK_VIDEO=wayland      |WAYLAND_DISPLAY is not set"
+)
+for c in "${cases[@]}"; do
+  env_words=${c%%|*}
+  want=${c#*|}
+  read -r -a assignments <<<"$env_words"
+  for how in run.sh program; do
+    rc=0
+    if [ $how = run.sh ]; then
+      (cd "$E2E_TMP/tree" && env -u SDL_VIDEODRIVER -u TK_BACKEND "${assignments[@]}" bash "$SOURCE_DIR/scripts/run.sh" tileslide) \
+        >"$E2E_TMP/out" 2>&1 || rc=$?
+    else
+      env -u SDL_VIDEODRIVER -u TK_BACKEND "${assignments[@]}" "$E2E_BIN/tileslide" >"$E2E_TMP/out" 2>&1 || rc=$?
+    fi
+    [ "$rc" = 1 ] || fail "$how with $env_words: status $rc, expected 1: $(cat "$E2E_TMP/out")"
+    grep -qF -- "$want" "$E2E_TMP/out" || fail "$how with $env_words: '$(cat "$E2E_TMP/out")' does not say '$want'"
+  done
+done
+echo "PASS: no answering display is reported, by run.sh and by the program"
