@@ -17,13 +17,17 @@ E2E_BIN="${E2E_BUILD:-${1:-build}}/bin"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts Xvfb on a free display (1024x768, 24-bit) and exports DISPLAY.
+# Starts Xvfb on a free display (screen $1, 1024x768 when not given; 24-bit) and exports DISPLAY.
+# Its pid goes to $XVFB_PID. May be called again for a fresh server.
 start_xvfb() {
   command -v Xvfb >/dev/null || fail "Xvfb is not installed"
-  local fifo="$E2E_TMP/displayfd"
+  local size="${1:-1024x768}" fifo
+  fifo=$(mktemp -u "$E2E_TMP/displayfd.XXXXXX")
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
-  E2E_PIDS+=($!)
+  # -noreset: the server keeps what a client set on it (xrdb's resources) after the client leaves.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
+  XVFB_PID=$!
+  E2E_PIDS+=("$XVFB_PID")
   local num
   read -r -t 20 num <"$fifo" || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
   export DISPLAY=":$num"

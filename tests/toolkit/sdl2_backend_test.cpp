@@ -470,20 +470,77 @@ TEST(Sdl2Backend, FailuresToOpenAreExceptionsWithTheReason) {
   EXPECT_THROW(tk::CreateBackend("sdl2"), tk::Exception) << "a second session would share SDL with the first";
 }
 
-TEST(Sdl2Backend, ScaleComesFromTkScaleOrAHighDensityDisplay) {
+TEST(Sdl2Backend, ScaleComesFromTkScaleThenXftDpiThenAHighDensityDisplay) {
+  const std::optional<float> none;
   const struct {
     const char* env;
-    std::optional<float> dpi;
+    std::optional<float> xftDpi;
+    std::optional<float> screenDpi;
     int scale;
   } cases[] = {
-      {nullptr, std::nullopt, 1}, {nullptr, 96.0f, 1}, {nullptr, 191.5f, 1},
-      {nullptr, 192.0f, 2},       {"3", 96.0f, 3},     {"1", 220.0f, 1},
+      {nullptr, none, none, 1},    {nullptr, none, 96.0f, 1},   {nullptr, none, 191.5f, 1},
+      {nullptr, none, 192.0f, 2},  {"3", none, 96.0f, 3},       {"1", none, 220.0f, 1},
+      {nullptr, 96.0f, none, 1},   {nullptr, 144.0f, none, 1},  {nullptr, 192.0f, none, 2},
+      {nullptr, 288.0f, none, 3},  {nullptr, 96.0f, 220.0f, 1}, {nullptr, 40.0f, none, 1},
+      {nullptr, 5000.0f, none, 8}, {"1", 192.0f, none, 1},      {"4", 192.0f, none, 4},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(tk::sdl::ChooseScale(c.env, c.dpi), c.scale) << (c.env ? c.env : "unset");
+    EXPECT_EQ(tk::sdl::ChooseScale(c.env, {c.xftDpi, c.screenDpi}), c.scale)
+        << (c.env ? c.env : "unset") << " " << c.xftDpi.value_or(0) << " " << c.screenDpi.value_or(0);
   for (const char* bad : {"", "0", "9", "2x", "-1", " 2"})
-    EXPECT_THROW(tk::sdl::ChooseScale(bad, std::nullopt), tk::Exception) << '"' << bad << '"';
+    EXPECT_THROW(tk::sdl::ChooseScale(bad, {}), tk::Exception) << '"' << bad << '"';
   EXPECT_THROW(OpenDummy(0), tk::Exception) << "TK_SCALE=0";
+}
+
+TEST(Sdl2Backend, XftDpiIsReadFromResourceText) {
+  const struct {
+    const char* text;
+    std::optional<float> dpi;
+  } cases[] = {
+      {"Xft.dpi:\t192\n", 192.0f},
+      {"Xcursor.size:\t48\nXft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 144.0f},
+      {"  Xft.dpi :  96.5\r\n", 96.5f},
+      {"Xft.dpi:\t192", 192.0f},                  // no final newline
+      {"Xft.dpi:\t96\nXft.dpi:\t192\n", 192.0f},  // the last setting wins
+      {"Xft.dpi:\t192\nXft.dpi:\tlarge\n", std::nullopt},
+      {"", std::nullopt},
+      {"Xft.dpix:\t192\n*dpi:\t192\nXft.dpi\t192\n", std::nullopt},
+      {"Xft.dpi:\t0\n", std::nullopt},
+      {"Xft.dpi:\t-192\n", std::nullopt},
+      {"Xft.dpi:\t192dpi\n", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tk::sdl::ParseXftDpi(c.text), c.dpi) << c.text;
+}
+
+TEST(Sdl2Backend, AWindowTooFarOutForTheScreenMovesOntoIt) {
+  const tk::Rect screen{0, 0, 2560, 1600};
+  const tk::sdl::FrameRoom frame{4, 19};
+  const struct {
+    tk::Point at;
+    tk::Size size;
+    tk::Rect usable;
+    tk::Point placed;
+  } cases[] = {
+      {{300, 200}, {810, 783}, screen, {300, 200}},       // fits: stays
+      {{1500, 1200}, {2064, 1359}, screen, {492, 237}},   // off the right and bottom: moved back
+      {{2, 3}, {100, 100}, screen, {4, 23}},              // frame off the top-left
+      {{100, 100}, {3000, 2000}, screen, {4, 23}},        // larger than the screen: top-left on it
+      {{0, 0}, {100, 100}, {0, 32, 1024, 768}, {4, 55}},  // a panel along the top
+      {{1000, 700}, {100, 100}, {0, 32, 1024, 768}, {920, 664}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(tk::sdl::FitOnScreen(c.at, c.size, c.usable, frame), c.placed) << c.at.x << "," << c.at.y;
+}
+
+TEST(Sdl2Backend, ScaledWindowsStayOnTheScreen) {
+  // The dummy display is 1024 x 768; at 3x a 300 x 200 window laid out at (100, 50) would reach
+  // (1212, 819) plus its size.
+  auto b = OpenDummy(3);
+  const tk::WindowId id = b->createWindow(Options(300, 200));
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(SDL_GetWindowFromID(static_cast<Uint32>(id)), &x, &y);
+  EXPECT_EQ(x, 1024 - 4 - 900);
+  EXPECT_EQ(y, 768 - 4 - 600);
 }
 
 }  // namespace

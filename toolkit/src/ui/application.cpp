@@ -11,6 +11,7 @@
 #include <tk/application.h>
 
 #include "text/font.h"
+#include "ui/command_line.h"
 #include "ui/font_of.h"
 #include "ui/test_hooks.h"
 #include "ui/window_system.h"
@@ -68,6 +69,8 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
   if (backend_) return;
+  // --help and --version answer before any window opens.
+  tk::HandleCommandLine(Title);
   const char* name = std::getenv("TK_BACKEND");
   try {
     const tk::BackendEntry& entry = tk::FindBackend(name && *name ? name : "sdl2");

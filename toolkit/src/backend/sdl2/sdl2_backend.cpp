@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "backend/sdl2/display_scale.h"
 #include "backend/sdl2/window_blit.h"
+#include "backend/sdl2/x11_errors.h"
+#include "backend/sdl2/x11_resources.h"
 #include "core/error.h"
+#include "core/program_identity.h"
 
 namespace tk {
 
@@ -14,15 +18,33 @@ namespace sdl {
 
 namespace {
 
-std::optional<float> DisplayDpi() {
+DesktopDensity AskDesktop() {
+  DesktopDensity desktop;
+  desktop.xftDpi = XftDpi();
   float diagonal = 0;
-  if (SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) != 0 || diagonal <= 0) return std::nullopt;
-  return diagonal;
+  if (SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) == 0 && diagonal > 0) desktop.screenDpi = diagonal;
+  return desktop;
+}
+
+bool UseSdlFramebuffer() {
+  const char* env = std::getenv("TK_SDL_FRAMEBUFFER");
+  return env != nullptr && std::string_view(env) == "1";
+}
+
+// The program's icon on the window (_NET_WM_ICON on X11), for task bars and switchers.
+void SetProgramIcon(SDL_Window* window) {
+  const ProgramIcon& icon = RegisteredProgramIdentity().icon;
+  if (icon.argb == nullptr) return;
+  // SDL copies the pixels as it sets the icon; the surface only lends them.
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.argb), icon.width,
+                                                        icon.height, 32, icon.width * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888));
+  if (surface) SDL_SetWindowIcon(window, surface.get());
 }
 
 }  // namespace
 
-Sdl2Backend::Sdl2Backend() : scale_(ChooseScale(std::getenv("TK_SCALE"), DisplayDpi())) {
+Sdl2Backend::Sdl2Backend() : scale_(ChooseScale(std::getenv("TK_SCALE"), AskDesktop())) {
   SDL_CaptureMouse(SDL_FALSE);
   SDL_AddEventWatch(&Sdl2Backend::WatchEvents, this);
 }
@@ -49,9 +71,18 @@ int SDLCALL Sdl2Backend::WatchEvents(void* self, SDL_Event* e) {
 }
 
 WindowId Sdl2Backend::createWindow(const WindowOptions& options) {
-  // WindowOptions places the outer frame; SDL places the client area.
-  const int x = options.centred ? SDL_WINDOWPOS_CENTERED : (options.left + kFrameSide) * scale_;
-  const int y = options.centred ? SDL_WINDOWPOS_CENTERED : (options.top + kFrameSide + kCaptionHeight) * scale_;
+  const Size size{std::max(1, options.client.width) * scale_, std::max(1, options.client.height) * scale_};
+  Point at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+  if (!options.centred) {
+    // WindowOptions places the outer frame; SDL places the client area.
+    at = {(options.left + kFrameSide) * scale_, (options.top + kFrameSide + kCaptionHeight) * scale_};
+    // The layout's place is scaled with the rest; on a screen too small for that the window moves,
+    // while its logical geometry stays as laid out.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 || SDL_GetDisplayBounds(0, &usable) == 0)
+      at = FitOnScreen(at, size, MakeRect(usable.x, usable.y, usable.w, usable.h),
+                       {kFrameSide, kCaptionHeight});
+  }
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   // On a Wayland output of scale N, SDL then gives the window a buffer N times as large and its GL
@@ -59,20 +90,24 @@ WindowId Sdl2Backend::createWindow(const WindowOptions& options) {
   // the compositor would otherwise enlarge a small buffer by its own filtering. Sizes and pointer
   // positions stay in the output's logical units, so our own factor (TK_SCALE) applies on top.
   if (session_.wayland()) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-  WindowPtr handle(SDL_CreateWindow(options.title.c_str(), x, y, std::max(1, options.client.width) * scale_,
-                                    std::max(1, options.client.height) * scale_, flags));
+  WindowPtr handle(SDL_CreateWindow(options.title.c_str(), at.x, at.y, size.width, size.height, flags));
   if (!handle) throw Exception("Cannot open a window: " + std::string(SDL_GetError()));
-  // Asked now rather than at the first present, so a window system that gives nothing to draw on
-  // (Wayland with SDL's framebuffer acceleration turned off) fails here with its reason.
-  if (SDL_GetWindowSurface(handle.get()) == nullptr)
-    throw Exception("Cannot draw in a window on " + std::string(SDL_GetCurrentVideoDriver()) + ": " +
-                    SDL_GetError());
   SDL_SetWindowMinimumSize(handle.get(), scale_, scale_);
+  SetProgramIcon(handle.get());
   const auto id = static_cast<WindowId>(SDL_GetWindowID(handle.get()));
   Window w;
   w.handle = std::move(handle);
   w.options = options;
   w.logical = options.client;
+  w.xid = XWindowOf(w.handle.get());
+  WatchXWindow(w.xid);
+  // TK_SDL_FRAMEBUFFER=1 keeps SDL's framebuffer at scale 1 too, to compare the two paths.
+  if (scale_ == 1 && !UseSdlFramebuffer()) w.direct = X11Presenter::For(w.handle.get(), options.background);
+  // Asked now rather than at the first present, so a window system that gives nothing to draw on
+  // (Wayland with SDL's framebuffer acceleration turned off) fails here with its reason.
+  if (!w.direct && SDL_GetWindowSurface(w.handle.get()) == nullptr)
+    throw Exception("Cannot draw in a window on " + std::string(SDL_GetCurrentVideoDriver()) + ": " +
+                    SDL_GetError());
   windows_.insert_or_assign(id, std::move(w));
   return id;
 }
@@ -83,6 +118,7 @@ void Sdl2Backend::destroyWindow(WindowId id) {
   if (captured_ == id) setCapture(id, false);
   const bool modal = it->second.options.modal;
   const WindowId owner = it->second.options.owner;
+  ForgetXWindow(it->second.xid);
   windows_.erase(it);
   // Without a window manager X11 drops the keyboard focus with the window that had it; hand it back
   // to the owner so Enter and Escape keep reaching the program after a box closes.
@@ -116,6 +152,10 @@ void Sdl2Backend::showWindow(WindowId id) {
 void Sdl2Backend::present(WindowId id, const Surface& client, const Rect& dirty) {
   Window* w = find(id);
   if (w == nullptr) return;
+  if (w->direct) {
+    w->direct->put(client, dirty);
+    return;
+  }
   SDL_Window* handle = w->handle.get();
   SDL_Surface* target = SDL_GetWindowSurface(handle);
   // Skipping the frame would leave the window showing something else with no word why.

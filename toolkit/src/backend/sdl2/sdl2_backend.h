@@ -4,6 +4,7 @@
 
 #include "ui/window_system.h"
 #include "backend/sdl2/sdl_handles.h"
+#include "backend/sdl2/x11_present.h"
 
 namespace tk::sdl {
 
@@ -45,10 +46,16 @@ class Sdl2Backend final : public Backend {
     // nothing of ours, so the next present must cover all of it.
     bool surfaceStale = true;
     Size surfaceSize;
+    unsigned long xid = 0;   // the X window behind it, 0 on other video drivers
+    bool lost = false;       // destroyed by another client
+    bool closeSent = false;  // the CloseRequest standing for that went out
+    // At scale 1 on X11, what presents in place of SDL's framebuffer (see x11_present.h).
+    std::unique_ptr<X11Presenter> direct;
   };
 
   Window* find(WindowId id);
   std::optional<Event> translate(const SDL_Event& e);
+  std::optional<Event> lostWindow();
   std::optional<Event> translateWindowEvent(const SDL_WindowEvent& e);
   unsigned shiftBits(Uint16 mods) const;
   void takeSystemCapture();

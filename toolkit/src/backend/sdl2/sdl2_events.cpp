@@ -1,6 +1,7 @@
 // Turning SDL's events into the toolkit's: logical coordinates, shift bits, and only what it uses.
 #include "backend/sdl2/display_scale.h"
 #include "backend/sdl2/sdl2_backend.h"
+#include "backend/sdl2/x11_errors.h"
 
 namespace tk::sdl {
 
@@ -51,6 +52,7 @@ unsigned Sdl2Backend::shiftBits(Uint16 mods) const {
 std::optional<Event> Sdl2Backend::waitEvent() {
   SDL_Event e;
   while (!gone_) {
+    if (auto lost = lostWindow()) return lost;
     // SDL_WaitEvent sleeps in the display connection's poll(); it fails only when SDL cannot wait.
     if (SDL_WaitEvent(&e) == 0) return std::nullopt;
     if (auto out = translate(e)) return out;
@@ -60,8 +62,40 @@ std::optional<Event> Sdl2Backend::waitEvent() {
 
 std::optional<Event> Sdl2Backend::pollEvent() {
   SDL_Event e;
-  while (!gone_ && SDL_PollEvent(&e) != 0)
+  while (!gone_) {
+    if (auto lost = lostWindow()) return lost;
+    if (SDL_PollEvent(&e) == 0) break;
     if (auto out = translate(e)) return out;
+  }
+  return std::nullopt;
+}
+
+// A window another client destroyed closes as if the user had asked: the toolkit hears a
+// CloseRequest, and what it then does with the window no longer reaches the server as an error. A
+// modal box it owns would hold that request back, so the box is asked to close first.
+std::optional<Event> Sdl2Backend::lostWindow() {
+  for (auto& [id, w] : windows_)
+    if (TakeXWindowLoss(w.xid)) w.lost = true;
+  for (auto& [id, w] : windows_) {
+    if (!w.lost) continue;
+    WindowId target = id;
+    for (bool deeper = true; deeper;) {
+      deeper = false;
+      for (const auto& [boxId, box] : windows_)
+        if (box.options.modal && box.options.owner == target) {
+          target = boxId;
+          deeper = true;
+          break;
+        }
+    }
+    Window& t = *find(target);
+    if (t.closeSent) continue;
+    t.closeSent = true;
+    Event out;
+    out.type = Event::Type::CloseRequest;
+    out.window = target;
+    return out;
+  }
   return std::nullopt;
 }
 
@@ -108,6 +142,9 @@ std::optional<Event> Sdl2Backend::translate(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       return translateWindowEvent(e.window);
+    case SDL_SYSWMEVENT:
+      if (const unsigned long xid = DestroyedXWindow(e)) NoteXWindowDestroyed(xid);
+      return std::nullopt;
     case SDL_QUIT:
       // With a window open this is only news that windows are closing, and each gets its own
       // CloseRequest; with none, the window system has gone.

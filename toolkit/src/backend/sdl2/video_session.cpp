@@ -35,7 +35,7 @@ VideoSession::VideoSession() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // Before SDL_Init: SDL keeps the handler it finds and puts it back as it closes its displays, which
   // is when the stale wake-up's error arrives.
-  IgnoreStaleWakeUps();
+  InstallXErrorFilters();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const std::string reason = SDL_GetError();
     SDL_Quit();
@@ -43,6 +43,9 @@ VideoSession::VideoSession() {
     const std::string display = driver.ours ? DescribeDisplay(driver.name) : "";
     throw Exception("Cannot open a window: " + (display.empty() ? reason : display + " (" + reason + ")"));
   }
+  EndProgramOnLostDisplay();
+  // A window destroyed by another client is seen by its DestroyNotify, which SDL itself ignores.
+  ReceiveXEvents();
   open = true;
   const char* current = SDL_GetCurrentVideoDriver();
   wayland_ = current != nullptr && std::string(current) == "wayland";

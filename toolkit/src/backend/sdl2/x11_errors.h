@@ -1,17 +1,45 @@
-// Keeps a harmless X11 error that SDL can raise as a window closes from ending the program.
+// How the SDL2 back end meets trouble on an X11 connection: harmless errors SDL can raise, windows
+// destroyed by another client, and the display going away.
 #pragma once
+#include <SDL.h>
 
 namespace tk::sdl {
 
-// SDL's X11 driver wakes its event wait by sending an event to one of our windows over a second display
-// connection. When that window is destroyed on the main connection just then, the server may handle the
-// destruction first and answer the wake-up with BadWindow, which SDL reads as it closes that connection
-// and Xlib's default handler turns into exit(1): a closed window, then status 1 and an "X Error" line
-// (seen at a few closes in a hundred under Xvfb). This installs a handler that drops exactly that error
-// and passes every other to the handler it replaces. Call before SDL_Init, because SDL puts back the
-// handler it found there before it closes its connections. Without Xlib it does nothing.
-void IgnoreStaleWakeUps();
-// Puts back the handler IgnoreStaleWakeUps replaced; call after SDL_Quit.
+// Installs an X error handler that drops two kinds of error and passes every other to the handler it
+// replaces. Call before SDL_Init, because SDL puts back the handler it found there before it closes
+// its connections. Without Xlib these do nothing.
+//
+// - SDL's X11 driver wakes its event wait by sending an event to one of our windows over a second
+//   connection. When that window is destroyed on the main connection just then, the server may handle
+//   the destruction first and answer the wake-up with BadWindow, which Xlib's default handler turns
+//   into exit(1) (a few closes in a hundred under Xvfb).
+// - A window of ours destroyed by another client (`xdotool windowclose`, a crashed window manager's
+//   kill) turns every later request SDL makes on it into BadWindow or BadDrawable. Those are dropped
+//   and the window is marked lost, so the back end can close it the way the user's close would.
+void InstallXErrorFilters();
+// Puts back the handler InstallXErrorFilters replaced; call after SDL_Quit.
 void RestoreDefaultXErrors();
+
+// From now on a lost display connection (the X server ended or was killed) ends the program at once
+// with status 1 and one line on standard error naming the display and the cause. Xlib's own handler
+// would call exit(), whose exit-time destructors then call into SDL on the dead connection and can
+// spin or report the loss twice. Call after SDL_Init: SDL may set its own handler there.
+void EndProgramOnLostDisplay();
+
+// The X window ids of our windows. Errors about a window that is not ours are never dropped.
+void WatchXWindow(unsigned long xid);
+// Marks a watched window as destroyed by someone else (SDL passed on its DestroyNotify).
+void NoteXWindowDestroyed(unsigned long xid);
+// Whether a watched window was destroyed by someone else since the last call; reports each loss once.
+bool TakeXWindowLoss(unsigned long xid);
+// Stops watching a window we destroyed ourselves; errors about it that are still on the way stay dropped.
+void ForgetXWindow(unsigned long xid);
+
+// The X window id behind an SDL window, or 0 on another video driver.
+unsigned long XWindowOf(SDL_Window* window);
+// Asks SDL to pass on the X events it reads (as SDL_SYSWMEVENT), when its video driver is X11.
+void ReceiveXEvents();
+// The window an SDL_SYSWMEVENT reports destroyed, or 0 for any other event.
+unsigned long DestroyedXWindow(const SDL_Event& e);
 
 }  // namespace tk::sdl
