@@ -75,8 +75,7 @@ mouse_up 1
 slid_board() {
   screenshot "$WIN" "$E2E_TMP/slid.png" && read_board "$E2E_TMP/slid.png" && [ "$BC,$BR" != "$OBC,$OBR" ]
 }
-deadline=$((SECONDS + 10))
-until slid_board || [ $SECONDS -ge $deadline ]; do sleep 0.1; done
+eventually slid_board || true
 read_board "$E2E_TMP/slid.png" || fail "after the slide the board is not 15 tiles and a blank: $(declare -p BOARD)"
 [ "$BC,$BR" = "$TC,$TR" ] || fail "the blank is at $BC,$BR; expected it where the tile was ($TC,$TR)"
 crop_cell "$E2E_TMP/slid.png" $TC $TR "$E2E_TMP/old-place.png"
