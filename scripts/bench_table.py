@@ -108,6 +108,25 @@ def decode_rows(rows, rounds, equal):
                          f"{best.low:.2f}-{best.high:.2f}x", goal, verdict(best.ratio, goal, best.low, best.high)))
 
 
+def older_startup_rows(script, lines):
+    """Rows from a script that prints only the older start-up table ("command  start ms  ratio  peak MiB
+    ratio  idle ticks", medians of runs that were not interleaved, wall time only)."""
+    rows = []
+    for line in lines:
+        m = re.match(r"^(\S+)\s+([\d.]+)\s+([\d.]+)x\s+([\d.]+)\s+([\d.]+)x\s+(\d+)\s*$", line)
+        if not m or "bare_sdl_window" in m.group(1):
+            continue
+        name = f"{script}: {os.path.basename(m.group(1))}"
+        start, memory = float(m.group(3)), float(m.group(5))
+        rows.append((f"{name} start to first window, wall / floor", f"{m.group(2)} ms", "-", f"{start:.2f}x",
+                     "medians only", "<= 1.15x", verdict(start, "<= 1.15x")))
+        rows.append((f"{name} peak RSS / floor", f"{m.group(4)} MiB", "-", f"{memory:.2f}x", "medians only",
+                     "<= 1.4x", verdict(memory, "<= 1.4x")))
+        rows.append((f"{name} CPU ticks while idle", m.group(6), "-", "-", "medians only", "0",
+                     "ok" if m.group(6) == "0" else "MISS"))
+    return rows
+
+
 def main():
     folder = sys.argv[1]
     rows = []
@@ -130,10 +149,9 @@ def main():
 
     for path in sorted(glob.glob(os.path.join(folder, "*.out"))):
         with open(path) as f:
-            for line in f:
-                fields = line.rstrip("\n").split("\t")
-                if fields[0] == "@row" and len(fields) == 8:
-                    rows.append(tuple(fields[1:]))
+            lines = f.read().splitlines()
+        found = [tuple(x.split("\t")[1:]) for x in lines if x.startswith("@row\t") and len(x.split("\t")) == 8]
+        rows.extend(found or older_startup_rows(os.path.basename(path)[:-len(".out")], lines))
 
     print(f"Machine: {platform.node()}, {os.cpu_count()} cores, {platform.processor() or platform.machine()}, "
           f"load {' '.join(f'{x:.2f}' for x in os.getloadavg())} (1, 5, 15 min) at the end")

@@ -208,11 +208,11 @@ TEST_F(FontTest, BoldIsHeavierAndStillTwoColours) {
 TEST(SansFace, IsTheFileFontconfigMatches) {
   const FontSpec cases[] = {
       {}, {"MS Sans Serif", -11, true}, {"sans-serif", 20, false}, {"DejaVu Sans", -11, true}};
-  for (const FontSpec& spec : cases) {
-    const auto known = KnownSansFace(spec);
-    ASSERT_TRUE(known) << spec.name << (spec.bold ? " bold" : "");
-    const FontFile matched = MatchFont(*RequestPattern(spec, 11));
-    EXPECT_EQ(known->path, matched.path) << spec.name << (spec.bold ? " bold" : "");
+  for (const FontSpec& wanted : cases) {
+    const auto known = KnownSansFace(wanted);
+    ASSERT_TRUE(known) << wanted.name << (wanted.bold ? " bold" : "");
+    const FontFile matched = MatchFont(*RequestPattern(wanted, 11));
+    EXPECT_EQ(known->path, matched.path) << wanted.name << (wanted.bold ? " bold" : "");
     EXPECT_EQ(known->index, matched.index);
     EXPECT_EQ(known->embolden, matched.embolden);
   }

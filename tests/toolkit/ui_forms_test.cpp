@@ -259,7 +259,7 @@ TEST_F(FormsTest, EveryWayToCloseTheBox) {
   for (const auto& [name, answer] : ways) {
     SCOPED_TRACE(name);
     int asked = 0;
-    app.backend().setModalResponder([&](tk::HeadlessBackend& b, tk::WindowId id) {
+    app.backend().setModalResponder([&, answer = answer](tk::HeadlessBackend& b, tk::WindowId id) {
       if (asked++ == 0) answer(b, id);
     });
     ShowMessage("x");

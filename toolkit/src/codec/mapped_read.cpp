@@ -22,7 +22,7 @@ struct GuardedRange {
   volatile std::sig_atomic_t lost = 0;
 };
 
-__attribute__((tls_model("initial-exec"))) thread_local GuardedRange* guarded = nullptr;
+thread_local GuardedRange* guarded = nullptr;
 struct sigaction previousBusAction {};
 std::uintptr_t pageSize = 4096;
 
