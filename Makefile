@@ -30,11 +30,12 @@ fuzz: deps
 bench: build
 	@bash scripts/bench.sh
 
-# The list of what was installed is kept apart from CMake's own manifest, which every later install
-# (the tests' and the packages' too) overwrites; `make uninstall` removes what is on that list.
+# The lists of the files installed and the folders created are kept apart from the ones every install
+# writes (the tests' too); `make uninstall` removes what is on them.
 install: build
 	@cmake --install build $(if $(PREFIX),--prefix $(PREFIX))
 	@cp build/install_manifest.txt build/installed_files.txt
+	@cp build/install_new_dirs.txt build/installed_dirs.txt
 
 uninstall:
 	@cmake --build build --target uninstall

@@ -1,26 +1,26 @@
-// One bmpshow press with an 8000 x 6000 picture (read, decode, draw, present) against reading the
-// file and decoding it alone, both in this run; prints the ratio.
+// One bmpshow press with an 8000 x 6000 picture (read, decode, draw, present) against decoding the file
+// from a mapping of it, in interleaved rounds; the codec's own file loading is measured beside them.
+// With --write-picture PATH it only writes the picture file (bench/bmpshow_memory.sh uses it).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-#include <tk/application.h>
-
 #include "bmpshow_window.h"
-#include "backend/headless/headless.h"
-#include "ui/test_hooks.h"
 #include "codec/bmp.h"
 #include "codec/picture_file.h"
-#include "median_reporter.h"
+#include "headless_driver.h"
+#include "rounds.h"
 
 namespace fs = std::filesystem;
 
@@ -51,13 +51,17 @@ tk::Surface Photo() {
   return s;
 }
 
+void WritePicture(const fs::path& file) {
+  const std::vector<std::uint8_t> bytes = tk::bmp::Encode(Photo(), 24);
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
 // The picture file in a scratch drive folder that DRIVE_ROOT points at; removed at exit.
 class Drive {
  public:
   Drive() : root_(fs::temp_directory_path() / ("bmpshow-bench-" + std::to_string(getpid()))) {
     fs::create_directories(root_ / "c");
-    const std::vector<std::uint8_t> bytes = tk::bmp::Encode(Photo(), 24);
-    std::ofstream(File(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    WritePicture(File());
     setenv("DRIVE_ROOT", root_.c_str(), 1);
   }
   ~Drive() {
@@ -78,23 +82,11 @@ Drive& TheDrive() {
 // The program on the headless back end; a press is Enter on the focused button, as a user's would be.
 class Program {
  public:
-  Program() {
-    auto b = std::make_unique<tk::HeadlessBackend>();
-    backend_ = b.get();
-    tk::testing::ResetApplication(std::move(b));
-    Application->CreateForm(Form1);
-    Form1->Show();
-    Application->ProcessMessages();
-  }
-  ~Program() { tk::testing::ResetApplication(nullptr); }
-
-  void Press() {
-    backend_->key(Form1->Window(), tk::Key::Enter);
-    Application->ProcessMessages();
-  }
+  Program() { app_.Create(Form1); }
+  void Press() { app_.Key(Form1, tk::Key::Enter); }
 
  private:
-  tk::HeadlessBackend* backend_ = nullptr;
+  tk_test::HeadlessApp app_;
 };
 
 void BM_Press(benchmark::State& state) {
@@ -111,8 +103,29 @@ void BM_Press(benchmark::State& state) {
   for (auto _ : state) program.Press();
 }
 
-// The floor: the same file read and decoded by the codec, nothing else.
-void BM_ReadAndDecodeFloor(benchmark::State& state) {
+// The floor: the file mapped and decoded from the mapping, nothing else.
+void BM_MappedDecodeFloor(benchmark::State& state) {
+  const fs::path file = TheDrive().File();
+  for (auto _ : state) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    void* mapped = fd >= 0 && fstat(fd, &st) == 0
+                       ? mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
+                       : MAP_FAILED;
+    if (fd >= 0) close(fd);
+    if (mapped == MAP_FAILED) {
+      state.SkipWithError("cannot map the picture file");
+      return;
+    }
+    const auto r =
+        tk::bmp::Decode({static_cast<const std::uint8_t*>(mapped), static_cast<std::size_t>(st.st_size)});
+    benchmark::DoNotOptimize(r.picture.data());
+    munmap(mapped, static_cast<std::size_t>(st.st_size));
+  }
+}
+
+// The codec's own way from file to picture, as bmpshow calls it.
+void BM_LoadBmpFile(benchmark::State& state) {
   const fs::path file = TheDrive().File();
   for (auto _ : state) {
     tk::Surface picture = tk::LoadBmpFile(file, "c:\\bitmap3.bmp");
@@ -123,29 +136,14 @@ void BM_ReadAndDecodeFloor(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The two are interleaved, so load from elsewhere on a shared machine falls on both alike.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave.data());
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-  for (const auto& [name, fn] : std::vector<std::pair<const char*, void (*)(benchmark::State&)>>{
-           {"BM_Press", BM_Press}, {"BM_ReadAndDecodeFloor", BM_ReadAndDecodeFloor}})
-    benchmark::RegisterBenchmark(name, fn)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->MinTime(1.0)
-        ->Repetitions(15);
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double press = reporter.Real("BM_Press"), floor = reporter.Real("BM_ReadAndDecodeFloor");
-  const double pressCpu = reporter.Cpu("BM_Press"), floorCpu = reporter.Cpu("BM_ReadAndDecodeFloor");
-  if (press > 0 && floor > 0)
-    std::printf(
-        "ratio: one press with an %d x %d picture / reading and decoding the file = %.3fx wall, %.3fx CPU "
-        "(target <= 1.1x)\n",
-        kWidth, kHeight, press / floor, pressCpu / floorCpu);
-  benchmark::Shutdown();
-  return 0;
+  if (argc == 3 && std::strcmp(argv[1], "--write-picture") == 0) {
+    WritePicture(argv[2]);
+    return 0;
+  }
+  using Fn = void (*)(benchmark::State&);
+  const std::pair<const char*, Fn> benchmarks[] = {{"BM_Press", BM_Press},
+                                                   {"BM_MappedDecodeFloor", BM_MappedDecodeFloor},
+                                                   {"BM_LoadBmpFile", BM_LoadBmpFile}};
+  for (const auto& [name, fn] : benchmarks) InRounds(benchmark::RegisterBenchmark(name, fn), 9);
+  return RunInRounds(argc, argv);
 }

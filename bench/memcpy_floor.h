@@ -16,7 +16,8 @@ inline void MemcpyHops(benchmark::State& state, const std::vector<std::size_t>& 
   for (std::size_t h : hops) largest = std::max(largest, h);
   for (std::size_t i = 0; i <= hops.size(); ++i) buffers.emplace_back(largest, static_cast<char>(i + 1));
   for (auto _ : state) {
-    for (std::size_t i = 0; i < hops.size(); ++i) std::memcpy(buffers[i + 1].data(), buffers[i].data(), hops[i]);
+    for (std::size_t i = 0; i < hops.size(); ++i)
+      std::memcpy(buffers[i + 1].data(), buffers[i].data(), hops[i]);
     benchmark::DoNotOptimize(buffers.back().data());
     benchmark::ClobberMemory();
   }

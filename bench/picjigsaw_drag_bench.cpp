@@ -1,21 +1,11 @@
 // One picjigsaw drag step (the move report: composeBoard, buffer drawn on Image1, presenting) against a
-// memcpy of the frames that step must carry, both measured in this run; prints the ratio.
+// memcpy of the frames that step must carry, in interleaved rounds.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <map>
-#include <memory>
-#include <vector>
-
-#include <tk/application.h>
-
-#include "picjigsaw_window.h"
-#include "backend/headless/headless.h"
-#include "ui/test_hooks.h"
-#include "median_reporter.h"
+#include "headless_driver.h"
 #include "memcpy_floor.h"
+#include "picjigsaw_window.h"
+#include "rounds.h"
 
 namespace {
 
@@ -29,27 +19,18 @@ constexpr std::size_t kBytesTouched = kBufferBytes + 3 * kImageBytes;
 class Program {
  public:
   Program() {
-    auto b = std::make_unique<tk::HeadlessBackend>();
-    backend_ = b.get();
-    tk::testing::ResetApplication(std::move(b));
     RandSeed = 0;
-    Application->CreateForm(Form1);
-    Form1->Show();
-    Application->ProcessMessages();
+    app_.Create(Form1);
     if (pieces[1] == nullptr) return;  // the sample picture is missing
-    left_ = Form1->Image1->Left;
-    top_ = Form1->Image1->Top;
     // Piece 1 starts at (0, 7) and is the lowest index, so a press inside it always picks it.
-    backend_->mouseDown(Form1->Window(), left_ + 40, top_ + 30);
-    Application->ProcessMessages();
+    app_.Press(Form1->Image1, 40, 30);
   }
 
   ~Program() {
     if (Form1 && !Form1->Closed()) {
-      backend_->requestClose(Form1->Window());
-      Application->ProcessMessages();
+      app_.backend().requestClose(Form1->Window());
+      app_.Process();
     }
-    tk::testing::ResetApplication(nullptr);
   }
 
   bool Ready() const { return dragging && selected == 1; }
@@ -57,15 +38,14 @@ class Program {
   // Drags piece 1 one pixel right, then back, on alternate calls.
   void MoveReport() {
     step_ ^= 1;
-    backend_->mouseMove(Form1->Window(), left_ + 200 + step_, top_ + 150, tk::kLeftHeld);
-    Application->ProcessMessages();
+    app_.Move(Form1->Image1, 200 + step_, 150, tk::kLeftHeld);
   }
 
-  int Presents() const { return backend_->presentCount(); }
+  int Presents() { return app_.backend().presentCount(); }
 
  private:
-  tk::HeadlessBackend* backend_ = nullptr;
-  int left_ = 0, top_ = 0, step_ = 0;
+  tk_test::HeadlessApp app_;
+  int step_ = 0;
 };
 
 void BM_DragStep(benchmark::State& state) {
@@ -84,7 +64,7 @@ void BM_DragStep(benchmark::State& state) {
   for (auto _ : state) program.MoveReport();
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytesTouched));
 }
-BENCHMARK(BM_DragStep);
+BENCHMARK(BM_DragStep)->Apply(InRounds);
 
 // The parts of a step on their own, to see where the time goes.
 void BM_ComposeBoard(benchmark::State& state) {
@@ -99,7 +79,7 @@ void BM_ComposeBoard(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBufferBytes));
 }
-BENCHMARK(BM_ComposeBoard);
+BENCHMARK(BM_ComposeBoard)->Apply(InRounds);
 
 void BM_DrawBufferOnImage(benchmark::State& state) {
   Program program;
@@ -114,28 +94,14 @@ void BM_DrawBufferOnImage(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kImageBytes));
 }
-BENCHMARK(BM_DrawBufferOnImage);
+BENCHMARK(BM_DrawBufferOnImage)->Apply(InRounds);
 
 // The floor: the same bytes copied with memcpy, in the same four hops.
 void BM_MemcpyFloor(benchmark::State& state) {
   MemcpyHops(state, {kBufferBytes, kImageBytes, kImageBytes, kImageBytes});
 }
-BENCHMARK(BM_MemcpyFloor);
+BENCHMARK(BM_MemcpyFloor)->Apply(InRounds);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  // CPU time is the steadier measure on a shared machine; real time is printed beside it.
-  const double stepCpu = reporter.Cpu("BM_DragStep"), floorCpu = reporter.Cpu("BM_MemcpyFloor");
-  const double stepReal = reporter.Real("BM_DragStep"), floorReal = reporter.Real("BM_MemcpyFloor");
-  if (stepCpu > 0 && floorCpu > 0 && floorReal > 0)
-    std::printf(
-        "ratio: one drag step / memcpy of its %zu bytes in four hops = %.2fx CPU time, %.2fx real time\n",
-        kBytesTouched, stepCpu / floorCpu, stepReal / floorReal);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunInRounds(argc, argv); }

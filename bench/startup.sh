@@ -1,23 +1,29 @@
 #!/usr/bin/env bash
-# Start-up cost of windowed programs against a bare SDL window measured in the same run: time to the first mapped window, peak memory, idle CPU.
+# Start-up cost of windowed programs against a bare SDL window measured in the same run: time and CPU to
+# the first mapped window, peak memory, idle CPU.
 #
-# usage: bench/startup.sh [-n REPS] [-i IDLE_SECONDS] [-b BUILD_DIR] [COMMAND ...]
+# usage: bench/startup.sh [-n ROUNDS] [-i IDLE_SECONDS] [-b BUILD_DIR] [COMMAND ...]
 #
 # Each COMMAND is one argument, split into words as the shell would ("build/bin/bmpshow", or
-# "some/program --flag 'a b'"). Without commands it measures whichever of tileslide, picjigsaw and
-# bmpshow exist in BUILD_DIR/bin. The floor, BUILD_DIR/bin/bare_sdl_window (FLOOR_SIZE, default
-# 270x261), is always measured first and every ratio is against it.
+# "some/program --flag 'a b'"), measured against BUILD_DIR/bin/bare_sdl_window of FLOOR_SIZE (default
+# 270x261). Without commands it measures tileslide, picjigsaw and bmpshow from BUILD_DIR/bin, each
+# against a bare window of its own client size.
 #
 # Method: a private Xvfb (no window manager) on a display it picks itself; xev on the root window
 # reports each top-level MapNotify, so the time runs from just before exec to the first window being
-# mapped, without polling. After a short settle the peak resident set (VmHWM) is read, then the
-# user+system CPU ticks spent over IDLE_SECONDS of doing nothing, which should be 0. Times and memory
-# are medians over REPS runs; idle ticks are the largest seen. Only the process the command execs is
-# measured, not children it starts.
+# mapped, without polling. The CPU time to that moment is the process's threads' run time
+# (/proc/PID/task/*/schedstat). After a short settle the peak resident set (VmHWM) is read, then the
+# user+system CPU ticks spent over IDLE_SECONDS of doing nothing, which should be 0. Every round runs
+# each program next to its floor (which goes first alternates from round to round), and the ratios are
+# taken round by round: medians, with the lowest and highest as the spread. Only the process the
+# command execs is measured, not children it starts.
+#
+# Besides the table for people, it prints one line per figure in the form scripts/bench_table.py
+# collects (see bench/README.md).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-reps=5
+reps=7
 idle=2
 build="${BUILD_DIR:-$here/build}"
 floor_size="${FLOOR_SIZE:-270x261}"
@@ -29,7 +35,7 @@ while getopts "n:i:b:h" opt; do
     n) reps="$OPTARG" ;;
     i) idle="$OPTARG" ;;
     b) build="$OPTARG" ;;
-    *) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -43,14 +49,18 @@ if [ ! -x "$floor_bin" ]; then
   exit 1
 fi
 
-commands=("$floor_bin ${floor_size%x*} ${floor_size#*x}")
+# Pairs of floor and program, as "floor command|program command".
+pairs=()
 if [ $# -gt 0 ]; then
-  commands+=("$@")
+  for cmd in "$@"; do pairs+=("$floor_bin ${floor_size%x*} ${floor_size#*x}|$cmd"); done
 else
-  for prog in tileslide picjigsaw bmpshow; do
-    [ -x "$build/bin/$prog" ] && commands+=("$build/bin/$prog")
+  # Each program's client size, as its layout gives it.
+  for entry in tileslide:270x261 picjigsaw:600x367 bmpshow:688x453; do
+    prog="${entry%%:*}" size="${entry#*:}"
+    [ -x "$build/bin/$prog" ] && pairs+=("$floor_bin ${size%x*} ${size#*x}|$build/bin/$prog")
   done
 fi
+[ ${#pairs[@]} -gt 0 ] || { echo "Nothing to measure: no programs in $build/bin." >&2; exit 1; }
 
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -94,6 +104,15 @@ drain_events() {
   while IFS= read -r -t 0.05 _ <&"$events"; do :; done || true
 }
 
+run_ms() {  # CPU time of all a process's threads so far, in ms
+  local total=0 t ns
+  for t in /proc/"$1"/task/*/schedstat; do
+    read -r ns _ <"$t" 2>/dev/null || continue
+    total=$((total + ns))
+  done
+  echo $((total / 1000))
+}
+
 cpu_ticks() {  # utime + stime of a process, in clock ticks
   local stat rest
   stat="$(<"/proc/$1/stat")"
@@ -115,20 +134,25 @@ stop_program() {
 
 median() { sort -n | awk '{v[NR] = $1} END { if (NR == 0) exit; print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# One run of one command: prints "ms kib ticks", or nothing when no window appeared.
+# One run of one command: prints "ms kib ticks cpu_ms", or "- - - -" when no window appeared.
 measure_once() {
-  local cmd="$1" log="$2" t0 t1="" line waited=0
+  local cmd="$1" log="$2" t0 t1="" line waited=0 cpu_us=0
   drain_events
   t0=$EPOCHREALTIME
   (eval "exec $cmd") >"$log" 2>&1 &
   prog_pid=$!
   while [ -z "$t1" ]; do
     if IFS= read -r -t 0.5 line <&"$events"; then
-      case "$line" in MapNotify*) t1=$EPOCHREALTIME ;; esac
+      case "$line" in MapNotify*)
+        t1=$EPOCHREALTIME
+        cpu_us="$(run_ms "$prog_pid" 2>/dev/null || echo 0)"
+        ;;
+      esac
     else
       waited=$((waited + 1))
       if ! kill -0 "$prog_pid" 2>/dev/null || [ "$waited" -ge $((map_timeout * 2)) ]; then
         stop_program
+        echo "- - - -"
         return 0
       fi
     fi
@@ -140,42 +164,64 @@ measure_once() {
   sleep "$idle"
   ticks1="$(cpu_ticks "$prog_pid" 2>/dev/null || echo "$ticks0")"
   stop_program
-  awk -v a="$t0" -v b="$t1" -v k="${kib:-0}" -v t=$((ticks1 - ticks0)) 'BEGIN { printf "%.1f %d %d\n", (b - a) * 1000, k, t }'
+  awk -v a="$t0" -v b="$t1" -v k="${kib:-0}" -v t=$((ticks1 - ticks0)) -v c="$cpu_us" \
+    'BEGIN { printf "%.1f %d %d %.1f\n", (b - a) * 1000, k, t, c / 1000 }'
 }
 
-echo "Start-up on Xvfb $DISPLAY (no window manager), $reps runs each, idle CPU over ${idle}s; $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Start-up on Xvfb $DISPLAY (no window manager), $reps rounds, idle CPU over ${idle}s; $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
+# Rounds: each pair measured side by side, the floor first in odd rounds and second in even ones.
+for round in $(seq "$reps"); do
+  for i in "${!pairs[@]}"; do
+    floor_cmd="${pairs[$i]%%|*}" cmd="${pairs[$i]#*|}"
+    if [ $((round % 2)) -eq 1 ]; then
+      f="$(measure_once "$floor_cmd" "$work/floor$i.log")"
+      p="$(measure_once "$cmd" "$work/run$i.log")"
+    else
+      p="$(measure_once "$cmd" "$work/run$i.log")"
+      f="$(measure_once "$floor_cmd" "$work/floor$i.log")"
+    fi
+    echo "$f $p" >>"$work/rounds$i"
+  done
+done
+
 width=7
-for cmd in "${commands[@]}"; do
-  label="${cmd/#$here\//}"
+for pair in "${pairs[@]}"; do
+  label="${pair#*|}"
+  label="${label/#$here\//}"
   if [ "${#label}" -gt "$width" ]; then width=${#label}; fi
 done
-printf '%-*s %10s %7s %10s %7s %11s\n' "$width" "command" "start ms" "ratio" "peak MiB" "ratio" "idle ticks"
-floor_ms=""
-floor_kib=""
-for i in "${!commands[@]}"; do
-  cmd="${commands[$i]}"
-  log="$work/run$i.log"
-  : >"$work/results"
-  for _ in $(seq "$reps"); do
-    measure_once "$cmd" "$log" >>"$work/results"
-  done
-  label="${cmd/#$here\//}"
-  if [ ! -s "$work/results" ]; then
-    printf '%-*s   opened no window (exited, or none within %ss); its output:\n' "$width" "$label" "$map_timeout"
-    sed 's/^/    /' "$log" | tail -n 5
-    [ "$i" -eq 0 ] && { echo "The floor did not open a window: nothing to compare against." >&2; exit 1; }
-    continue
-  fi
-  ms="$(cut -d' ' -f1 "$work/results" | median)"
-  kib="$(cut -d' ' -f2 "$work/results" | median)"
-  ticks="$(cut -d' ' -f3 "$work/results" | sort -n | tail -n1)"
-  runs="$(wc -l <"$work/results")"
-  if [ "$i" -eq 0 ]; then
-    floor_ms="$ms"
-    floor_kib="$kib"
-  fi
-  awk -v w="$width" -v l="$label" -v ms="$ms" -v fms="$floor_ms" -v k="$kib" -v fk="$floor_kib" -v t="$ticks" -v r="$runs" -v n="$reps" 'BEGIN {
-    printf "%-*s %10.1f %6.2fx %10.1f %6.2fx %11d%s\n", w, l, ms, ms / fms, k / 1024, k / fk, t,
-      (r < n) ? sprintf("  (%d of %d runs opened a window)", r, n) : ""
-  }'
+printf '%-*s %10s %10s %7s %10s %7s %11s  %s\n' "$width" "command" "start ms" "CPU ms" "ratio" "peak MiB" "ratio" \
+  "idle ticks" "(ratios: CPU to first window, peak memory; median of rounds, lowest-highest)"
+for i in "${!pairs[@]}"; do
+  label="${pairs[$i]#*|}"
+  label="${label/#$here\//}"
+  name="$(basename "${label%% *}")"
+  # Columns of a round: floor ms kib ticks cpu, program ms kib ticks cpu; rounds where either opened
+  # no window are left out.
+  awk -v w="$width" -v l="$label" -v name="$name" -v n="$reps" -v idle="$idle" '
+    function sort(a, k,   i, j, t) { for (i = 2; i <= k; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t } }
+    function judge(v, lo, hi, goal) { return ((v <= goal) ? "ok" : "MISS") ((lo <= goal && goal <= hi) ? " (goal within spread)" : "") }
+    function med(a, k) { sort(a, k); return (k % 2) ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2 }
+    $1 != "-" && $5 != "-" && $4 > 0 {
+      k++; fms[k] = $1; fk[k] = $2; fc[k] = $4; pms[k] = $5; pk[k] = $6; pc[k] = $8
+      if ($7 > ticks) ticks = $7
+      rw[k] = $5 / $1; rc[k] = $8 / $4; rk[k] = $6 / $2
+    }
+    END {
+      if (k == 0) { printf "%-*s   opened no window (exited, or none within the time allowed)\n", w, l; exit }
+      m = med(pms, k); fm = med(fms, k); c = med(pc, k); fcm = med(fc, k); kb = med(pk, k); fkb = med(fk, k)
+      rcm = med(rc, k); rclo = rc[1]; rchi = rc[k]; rwm = med(rw, k); rwlo = rw[1]; rwhi = rw[k]
+      rkm = med(rk, k); rklo = rk[1]; rkhi = rk[k]
+      printf "%-*s %10.1f %10.1f %6.2fx %10.1f %6.2fx %11d%s\n", w, l, m, c, rcm, kb / 1024, rkm, ticks,
+        (k < n) ? sprintf("  (%d of %d rounds opened both windows)", k, n) : ""
+      s = "\t"
+      printf "@row%s%s start to first window, CPU / bare window%s%.1f ms%s%.1f ms%s%.2fx%s%.2f-%.2fx%s<= 1.15x%s%s\n",
+        s, name, s, c, s, fcm, s, rcm, s, rclo, rchi, s, s, judge(rcm, rclo, rchi, 1.15)
+      printf "@row%s%s start to first window, wall / bare window%s%.1f ms%s%.1f ms%s%.2fx%s%.2f-%.2fx%s-%s-\n",
+        s, name, s, m, s, fm, s, rwm, s, rwlo, rwhi, s, s
+      printf "@row%s%s peak RSS / bare window%s%.1f MiB%s%.1f MiB%s%.2fx%s%.2f-%.2fx%s<= 1.4x%s%s\n",
+        s, name, s, kb / 1024, s, fkb / 1024, s, rkm, s, rklo, rkhi, s, s, judge(rkm, rklo, rkhi, 1.4)
+      printf "@row%s%s CPU ticks over %s s idle%s%d%s-%s-%shighest of %d%s0%s%s\n",
+        s, name, idle, s, ticks, s, s, s, k, s, s, (ticks == 0) ? "ok" : "MISS"
+    }' "$work/rounds$i"
 done

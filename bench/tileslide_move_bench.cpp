@@ -1,22 +1,14 @@
 // One tileslide move report that exchanges two tiles (pixel read, two cells drawn, present) against
-// a memcpy of the bytes that report touches, both measured in this run; prints the ratio.
+// a memcpy of the bytes that report touches, in interleaved rounds.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <map>
-#include <memory>
-#include <vector>
+#include <utility>
 
-#include <tk/application.h>
-
-#include "tileslide_window.h"
-#include "backend/headless/headless.h"
-#include "ui/test_hooks.h"
 #include "core/random.h"
-#include "median_reporter.h"
+#include "headless_driver.h"
 #include "memcpy_floor.h"
+#include "rounds.h"
+#include "tileslide_window.h"
 
 namespace {
 
@@ -31,45 +23,32 @@ constexpr std::size_t kBytesTouched = 3 * 2 * kCell * kCell * sizeof(tk::Pixel);
 class Program {
  public:
   Program() {
-    auto b = std::make_unique<tk::HeadlessBackend>();
-    backend_ = b.get();
-    tk::testing::ResetApplication(std::move(b));
     tk::SetClock([] { return tk::TimeOfDay{12, 0, 0, 0}; });
-    Application->CreateForm(Form1);
-    Form1->Show();
-    Application->ProcessMessages();
-
+    app_.Create(Form1);
     int bc = 0, br = 0;
     for (int c = 1; c <= 4; c++)
       for (int r = 1; r <= 4; r++)
         if (board[c][r]->number == 16) bc = c, br = r;
     const int pc = bc >= 3 ? bc - 2 : bc + 2;
-    const int left = Form1->Image1->Left, top = Form1->Image1->Top;
-    backend_->mouseDown(Form1->Window(), left + (pc - 1) * kCell + 25, top + (br - 1) * kCell + 25);
-    backend_->mouseUp(Form1->Window(), left + (pc - 1) * kCell + 25, top + (br - 1) * kCell + 25);
-    Application->ProcessMessages();
+    app_.Click(Form1->Image1, (pc - 1) * kCell + 25, (br - 1) * kCell + 25);
     picked_ = {pc, br};
-    blankX_ = left + (bc - 1) * kCell + 25;
-    blankY_ = top + (br - 1) * kCell + 25;
+    blankX_ = (bc - 1) * kCell + 25;
+    blankY_ = (br - 1) * kCell + 25;
   }
 
   ~Program() {
     TCloseAction action = caHide;
     Form1->FormClose(Form1, action);
-    tk::testing::ResetApplication(nullptr);
     tk::SetClock({});
   }
 
-  void MoveOverBlank() {
-    backend_->mouseMove(Form1->Window(), blankX_, blankY_);
-    Application->ProcessMessages();
-  }
+  void MoveOverBlank() { app_.Move(Form1->Image1, blankX_, blankY_); }
 
   Tkocka* Picked() const { return board[picked_.first][picked_.second]; }
-  int Presents() const { return backend_->presentCount(); }
+  int Presents() { return app_.backend().presentCount(); }
 
  private:
-  tk::HeadlessBackend* backend_ = nullptr;
+  tk_test::HeadlessApp app_;
   std::pair<int, int> picked_;
   int blankX_ = 0, blankY_ = 0;
 };
@@ -86,26 +65,14 @@ void BM_MoveReportThatExchanges(benchmark::State& state) {
   for (auto _ : state) program.MoveOverBlank();
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytesTouched));
 }
-BENCHMARK(BM_MoveReportThatExchanges);
+BENCHMARK(BM_MoveReportThatExchanges)->Apply(InRounds);
 
 // The floor: the same number of bytes copied with memcpy, in the same three hops.
 void BM_MemcpyFloor(benchmark::State& state) {
   MemcpyHops(state, {kBytesTouched / 3, kBytesTouched / 3, kBytesTouched / 3});
 }
-BENCHMARK(BM_MemcpyFloor);
+BENCHMARK(BM_MemcpyFloor)->Apply(InRounds);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double move = reporter.Real("BM_MoveReportThatExchanges");
-  const double floor = reporter.Real("BM_MemcpyFloor");
-  if (move > 0 && floor > 0)
-    std::printf("ratio: one exchanging move report / memcpy of its %zu bytes = %.1fx\n", kBytesTouched,
-                move / floor);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunInRounds(argc, argv); }

@@ -10,7 +10,12 @@
 
 // ASan fills fresh allocations with 0xBE bytes, but only their first 4 KiB by default. Filling all of
 // each lets EveryPixelWritten see any pixel the decoder failed to write: 0xBEBEBEBE is no 0x00RRGGBB.
-extern "C" const char* __asan_default_options() { return "max_malloc_fill_size=4294967295"; }
+// A 16 MiB quarantine still holds everything a run frees (a capped picture is 64 KiB) for use-after-free
+// checks, and lets freed memory come back warm: with the default 256 MiB, every run's picture landed in
+// fresh pages and their faults were a third of the time.
+extern "C" const char* __asan_default_options() {
+  return "max_malloc_fill_size=4294967295:quarantine_size_mb=16";
+}
 
 namespace fuzz {
 

@@ -17,10 +17,11 @@ cp -a "$pristine" "$root"
 root=$(realpath "$root")
 cleanup() {
   umount "$root/proc" 2>/dev/null || true
-  umount "$root/dev" 2>/dev/null || true
+  umount -R "$root/dev" 2>/dev/null || true
 }
 trap cleanup EXIT
-mount --bind /dev "$root/dev"
+mount --rbind /dev "$root/dev"
+mount --make-rslave "$root/dev"
 mount -t proc proc "$root/proc"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
@@ -34,10 +35,11 @@ done
 
 echo "== apt-get update"
 in_root apt-get update -qq
-# Every path outside the volatile folders, with its type; apt's own logs and caches are left out.
+# Every path outside the volatile folders, with its type. Left out: apt's own logs, caches and its record
+# of automatically installed packages (created by the first install, empty again after autoremove).
 snapshot() {
   in_root find / -xdev \( -path /proc -o -path /dev -o -path /tmp -o -path /var/log -o -path /var/cache/apt \
-    -o -path /var/lib/apt/lists \) -prune -o -printf '%y %p\n' | sort >"$1"
+    -o -path /var/lib/apt/lists -o -path /var/lib/apt/extended_states \) -prune -o -printf '%y %p\n' | sort >"$1"
 }
 snapshot "$root/tmp/before.txt"
 
@@ -61,6 +63,10 @@ done
 echo "== apt-get purge ${names[*]}, then autoremove --purge"
 in_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${names[@]}" >/dev/null
 in_root env DEBIAN_FRONTEND=noninteractive apt-get autoremove --purge -y -qq >/dev/null
+for name in "${names[@]}"; do
+  ! in_root dpkg-query -W "$name" >/dev/null 2>&1 || fail "dpkg still knows $name after the purge"
+done
+[ ! -s "$root/var/lib/apt/extended_states" ] || fail "apt still records: $(cat "$root/var/lib/apt/extended_states")"
 snapshot "$root/tmp/after.txt"
 if ! diff "$root/tmp/before.txt" "$root/tmp/after.txt" >"$root/tmp/left.txt"; then
   cat "$root/tmp/left.txt" >&2

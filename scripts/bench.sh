@@ -1,21 +1,37 @@
 #!/usr/bin/env bash
-# Runs every benchmark and the start-up measurement, then prints one table of the ratios we track,
-# each against a floor measured in the same run.
+# Runs every benchmark binary and every bench/*.sh measuring script, then prints one table of the
+# ratios we track, each against a floor measured beside it in the same run (scripts/bench_table.py).
+# The decode benchmark runs with every malloc given huge pages as the decoder's own pictures get them, so
+# the peers are compared on equal memory; BENCH_PLAIN_MEMORY=1 runs it a second time as the programs
+# run, peers on plain malloc pages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-bin=build/bin
-for b in "$bin"/*_bench; do
-  name=$(basename "$b")
+build="${BUILD_DIR:-build}"
+run() {  # run NAME COMMAND...: keeps NAME's JSON results, shows its output only when it fails
+  local name="$1"
+  shift
   echo "== $name" >&2
-  "$b" --benchmark_out="$out/$name.json" --benchmark_out_format=json >"$out/$name.txt" 2>&1 ||
+  "$@" --benchmark_out="$out/$name.json" --benchmark_out_format=json >"$out/$name.txt" 2>&1 ||
     { cat "$out/$name.txt" >&2; echo "$name failed" >&2; exit 1; }
+}
+for b in "$build"/bin/*_bench; do
+  name=$(basename "$b")
+  if [ "$name" = bmp_decode_bench ]; then
+    run "$name" env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "$b"
+    if [ "${BENCH_PLAIN_MEMORY:-0}" = 1 ]; then run "$name@plain" "$b"; fi
+  else
+    run "$name" "$b"
+  fi
 done
-echo "== start-up against a bare SDL window of the same client size" >&2
-: >"$out/startup.txt"
-for pair in tileslide:270x261 picjigsaw:600x367 bmpshow:688x453; do
-  FLOOR_SIZE="${pair#*:}" bash bench/startup.sh -n 9 -b build "build/bin/${pair%%:*}" >>"$out/startup.txt" 2>&1 ||
-    { cat "$out/startup.txt" >&2; exit 1; }
+for script in bench/*.sh; do
+  name=$(basename "$script" .sh)
+  echo "== $name" >&2
+  # A script that cannot measure here (a build or tool missing) becomes one row saying why.
+  if ! BUILD_DIR="$build" bash "$script" >"$out/$name.out" 2>&1; then
+    printf '@row\t%s: not measured\t-\t-\t-\t-\t-\t%s\n' "$name" \
+      "$(grep -v '^@row' "$out/$name.out" | tail -n 1 | tr '\t' ' ')" >>"$out/$name.out"
+  fi
 done
 python3 scripts/bench_table.py "$out"

@@ -8,6 +8,7 @@ pkgs=(
   clang libclang-rt-14-dev
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev zlib1g-dev
+  libgdk-pixbuf-2.0-dev libmagickcore-6.q16-dev python3-pil
   xvfb xauth xdotool x11-utils imagemagick valgrind file
   libwayland-dev libwayland-bin libegl-mesa0 libgles2 libgl1-mesa-dri
   sway grim

@@ -9,8 +9,9 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$tmp/stage" >/dev/null
-# Kept at once: every later install (a package build's too) rewrites the build's manifest.
+# Kept at once: every later install rewrites the build's lists of files installed and folders created.
 cp "$build/install_manifest.txt" "$tmp/manifest"
+cp "$build/install_new_dirs.txt" "$tmp/new_dirs"
 # The installed tree must not depend on where it was installed.
 mv "$tmp/stage" "$tmp/moved"
 prefix="$tmp/moved"
@@ -56,15 +57,23 @@ run bmpshow "click 300 100" "$tmp/bmpshow.bmp"
 colours=$(convert "$tmp/tileslide.bmp" -crop 200x200+32+32 +repage -unique-colors txt:- | grep -c -i -E '#00FFFF|#FFFFFF' || true)
 [ "$colours" -ge 2 ] || fail "tileslide shows no board"
 
-# Uninstalling removes every installed file and our own folders, and leaves what others put beside them.
+# Uninstalling removes every installed file and every folder the install created, and leaves what
+# others put beside them (with the folders that hold it) and what was there before.
 mv "$prefix" "$tmp/stage"
 prefix="$tmp/stage"
 touch "$prefix/share/applications/other.desktop" "$prefix/share/icons/hicolor/48x48/apps/other.png"
-cmake -DMANIFEST="$tmp/manifest" -P "$build/packaging/uninstall.cmake" >/dev/null || fail "uninstall failed"
-left=$(cd "$prefix" && find . -type f | sort | tr '\n' ' ')
-[ "$left" = "./share/applications/other.desktop ./share/icons/hicolor/48x48/apps/other.png " ] ||
+cmake -DMANIFEST="$tmp/manifest" -DNEW_DIRS="$tmp/new_dirs" -P "$(dirname "$0")/../packaging/uninstall.cmake" \
+  >/dev/null || fail "uninstall failed"
+left=$(cd "$prefix" && find . | sort | tr '\n' ' ')
+[ "$left" = ". ./share ./share/applications ./share/applications/other.desktop ./share/icons ./share/icons/hicolor \
+./share/icons/hicolor/48x48 ./share/icons/hicolor/48x48/apps ./share/icons/hicolor/48x48/apps/other.png " ] ||
   fail "after uninstalling, the prefix holds: $left"
-for d in share/desktop-trio share/doc/tileslide; do
-  [ ! -e "$prefix/$d" ] || fail "$d is left after uninstalling"
-done
+
+# Folders that were there before the install stay, empty or not.
+mkdir -p "$tmp/old/games" "$tmp/old/share/man/man6"
+cmake --install "$build" --prefix "$tmp/old" >/dev/null
+cmake -DMANIFEST="$build/install_manifest.txt" -DNEW_DIRS="$build/install_new_dirs.txt" \
+  -P "$(dirname "$0")/../packaging/uninstall.cmake" >/dev/null || fail "uninstall failed"
+left=$(cd "$tmp/old" && find . | sort | tr '\n' ' ')
+[ "$left" = ". ./games ./share ./share/man ./share/man/man6 " ] || fail "after uninstalling, the prefix holds: $left"
 echo "PASS"

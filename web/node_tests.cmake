@@ -1,6 +1,7 @@
 # The toolkit tests that also run under node in the browser build (the desktop-only ones left out:
-# the SDL2 back end and the bmpdecode tool). Shared by web/CMakeLists.txt and tests/web.
+# the SDL2 back end, the bmpdecode tool, and fonts found through fontconfig). Shared by
+# web/CMakeLists.txt and tests/web.
 set(TK_NODE_TESTS
-  core_test.cpp drives_test.cpp surface_test.cpp font_test.cpp
+  core_test.cpp drives_test.cpp surface_test.cpp
   bmp_decode_test.cpp bmp_encode_test.cpp bmp_suite_test.cpp picture_file_test.cpp
   ui_forms_test.cpp headless_script_test.cpp)

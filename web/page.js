@@ -11,8 +11,8 @@
   var current = null;  // the running program's module
   var chosen = null;   // bytes of the picture the user chose, for a program started afresh
 
-  // What the page's tests and benchmarks read: when the first picture reached the canvas (ms after
-  // navigation began), and the running module.
+  // What the page's tests and benchmarks read: when the running program's first picture reached the
+  // canvas (ms after navigation began), the running module, and how many times a program started.
   var page = window.tkPage = {firstPicture: null, module: null, starts: 0};
 
   // "c:\bitmap3.bmp" -> "/drives/c/bitmap3.bmp", the drive root the programs are given.
@@ -30,6 +30,7 @@
     if (current && current.tkwebStop) current.tkwebStop();
     current = null;
     host.dataset.shown = 'no';
+    page.firstPicture = null;
     page.starts++;
     startProgram({
       tkHost: host,
@@ -68,8 +69,8 @@
     var chooser = document.getElementById('picture');
     var input = document.getElementById('picture-file');
     document.getElementById('picture-help').textContent = pictureMode === 'restart'
-        ? ': it becomes the picture and the game starts again'
-        : ': it becomes ' + pictureFile + ' for the next press';
+        ? 'it becomes the picture and the game starts again.'
+        : 'it becomes ' + pictureFile + ' for the next press.';
     chooser.hidden = false;
     input.addEventListener('change', function () {
       usePicture(input.files[0]);

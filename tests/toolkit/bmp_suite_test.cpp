@@ -2,6 +2,7 @@
 // the questionable and bad ones against a table of what this decoder does with each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "codec/bmp.h"
+#include "codec/bmp_format.h"
 #include "paths.h"
 
 #pragma GCC diagnostic push
@@ -258,6 +260,27 @@ TEST_F(BmpSuite, IndicesPastThePaletteAreUndefined) {
     }
   }
   EXPECT_GT(pastPalette, 0);
+}
+
+// A picture file is read only as far as its headers promise: for every file of the suite, with a
+// kilobyte of junk after it, the bytes promised decode exactly as the whole file does.
+TEST_F(BmpSuite, TheBytesTheHeadersPromiseDecodeAsTheWholeFile) {
+  for (const char* folder : {"g", "q", "b"}) {
+    for (const auto& entry : fs::directory_iterator(Suite() / folder)) {
+      SCOPED_TRACE(entry.path().string());
+      std::vector<std::uint8_t> file = tk_test::ReadFile(entry.path());
+      const std::size_t headSize = std::min(file.size(), tk::bmp::detail::kHeadBytes);
+      const std::uint64_t promised = tk::bmp::detail::BytesToRead({file.data(), headSize});
+      file.resize(file.size() + 1024, 0xA5);
+      const tk::bmp::DecodeResult whole = tk::bmp::Decode(file);
+      const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), promised));
+      const tk::bmp::DecodeResult part = tk::bmp::Decode({file.data(), kept});
+      EXPECT_EQ(part.error, whole.error);
+      ASSERT_EQ(part.picture.size(), whole.picture.size());
+      EXPECT_TRUE(std::equal(part.picture.data(), part.picture.data() + part.picture.pixelCount(),
+                             whole.picture.data()));
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -14,6 +15,8 @@
 #include "core/error.h"
 #include "paths.h"
 #include "raster/surface.h"
+#include "text/font_lookup.h"
+#include "text/sans_face.h"
 #include "text/utf8.h"
 
 namespace tk {
@@ -200,6 +203,22 @@ TEST_F(FontTest, BoldIsHeavierAndStillTwoColours) {
   EXPECT_EQ(InkOf(heavy, kInk).count + InkOf(heavy, kBrush).count, cell.width() * cell.height());
 }
 
+// The sans face is found by its path rather than through fontconfig; it must be the very file
+// fontconfig would choose for the same request, or every window would draw other glyphs.
+TEST(SansFace, IsTheFileFontconfigMatches) {
+  const FontSpec cases[] = {
+      {}, {"MS Sans Serif", -11, true}, {"sans-serif", 20, false}, {"DejaVu Sans", -11, true}};
+  for (const FontSpec& spec : cases) {
+    const auto known = KnownSansFace(spec);
+    ASSERT_TRUE(known) << spec.name << (spec.bold ? " bold" : "");
+    const FontFile matched = MatchFont(*RequestPattern(spec, 11));
+    EXPECT_EQ(known->path, matched.path) << spec.name << (spec.bold ? " bold" : "");
+    EXPECT_EQ(known->index, matched.index);
+    EXPECT_EQ(known->embolden, matched.embolden);
+  }
+  EXPECT_FALSE(KnownSansFace({"DejaVu Serif", -11, false}));
+}
+
 TEST(Utf8, MalformedSequencesBecomeOneReplacementEach) {
   constexpr char32_t R = kReplacementCharacter;
   const std::pair<std::string, std::u32string> cases[] = {
@@ -224,16 +243,29 @@ TEST(Utf8, MalformedSequencesBecomeOneReplacementEach) {
     EXPECT_EQ(DecodeUtf8(bytes), expected) << bytes.size() << " bytes";
 }
 
-// Without any font the font layer must say so rather than draw nothing. fontconfig reads its
-// configuration once per process, so this runs in a fresh child with an empty configuration.
+// fontconfig reads its configuration once per process, so tests that need it to know no fonts at all
+// run in a fresh child that takes this empty configuration before anything asks for a font.
+class EmptyFontConfiguration {
+ public:
+  EmptyFontConfiguration() : file_(tk_test::TempDir() / "empty-fonts.conf") {
+    std::ofstream(file_) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+  }
+  void UseInThisProcess() const {
+    setenv("FONTCONFIG_FILE", file_.c_str(), 1);
+    setenv("XDG_CACHE_HOME", file_.parent_path().c_str(), 1);
+  }
+
+ private:
+  std::filesystem::path file_;
+};
+
+// Without any font the font layer must say so rather than draw nothing.
 TEST(FontDeathTest, NoFontsAtAllIsAClearError) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const auto config = tk_test::TempDir() / "empty-fonts.conf";
-  std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+  const EmptyFontConfiguration empty;
   EXPECT_EXIT(
       {
-        setenv("FONTCONFIG_FILE", config.c_str(), 1);
-        setenv("XDG_CACHE_HOME", config.parent_path().c_str(), 1);
+        empty.UseInThisProcess();
         try {
           Font::Get({"No Such Face", -11, false});
         } catch (const Exception& e) {
@@ -243,6 +275,24 @@ TEST(FontDeathTest, NoFontsAtAllIsAClearError) {
         std::exit(1);
       },
       ::testing::ExitedWithCode(0), "No font found");
+}
+
+// The programs' face is drawn without fontconfig's configuration: with an empty one, the default
+// request still gets its classic cell, and a character it lacks shows the missing-glyph box.
+TEST(FontDeathTest, DefaultFaceNeedsNoFontConfiguration) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const EmptyFontConfiguration empty;
+  EXPECT_EXIT(
+      {
+        empty.UseInThisProcess();
+        const auto font = Font::Get({});
+        Surface s(40, 15, kPaper);
+        font->drawText(s, {0, 0}, "A\xE4\xB8\x80", kInk, false, kPaper);
+        const bool drawn = font->lineHeight() == 13 && InkOf(s, kInk).count > 0;
+        std::fprintf(stderr, drawn ? "drawn\n" : "not drawn\n");
+        std::exit(drawn ? 0 : 1);  // exit, not _Exit, so the child removes its scratch folder
+      },
+      ::testing::ExitedWithCode(0), "drawn");
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST(Surface, CopyTakesOnlyPixelsInsideBothSurfaces) {
         "copy of " + Describe(from) + " to (" + std::to_string(to.x) + ", " + std::to_string(to.y) + ")";
     // Worked in 64 bits so the far-away cases cannot overflow the model.
     Rect expectChanged;
-    const auto sourceOf = [&](int x, int y) {
+    const auto sourceOf = [&, from = from, to = to](int x, int y) {
       const long long sx = from.left + (static_cast<long long>(x) - to.x);
       const long long sy = from.top + (static_cast<long long>(y) - to.y);
       const bool inFrom = sx >= from.left && sx < from.right && sy >= from.top && sy < from.bottom;

@@ -26,6 +26,11 @@ FLAGS = [
 ]
 
 
+def flags(scale=1):
+    """The browser's flags for a screen of `scale` device pixels per CSS pixel."""
+    return FLAGS[:-1] + ["--force-device-scale-factor=%s" % scale]
+
+
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
                       ".js": "text/javascript"}
@@ -140,10 +145,10 @@ class Page:
 
 
 @contextlib.asynccontextmanager
-async def chromium():
+async def chromium(scale=1):
     """A fresh headless Chromium with a private profile; yields a Page on its first tab."""
     profile = tempfile.mkdtemp(prefix="tk-chromium-")
-    proc = subprocess.Popen([CHROMIUM, *FLAGS, "--user-data-dir=" + profile, "--remote-debugging-port=0",
+    proc = subprocess.Popen([CHROMIUM, *flags(scale), "--user-data-dir=" + profile, "--remote-debugging-port=0",
                              "about:blank"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         port_file = os.path.join(profile, "DevToolsActivePort")
@@ -183,6 +188,26 @@ def read_bmp(path):
         base = offset + src * stride
         rows.append([(data[base + 3 * x + 2], data[base + 3 * x + 1], data[base + 3 * x]) for x in range(w)])
     return w, abs(h), rows
+
+
+def unscaled(picture, k):
+    """A canvas of k x k device pixels per window pixel as window pixels; a block that is not one
+    colour (a blurred or misplaced picture) is an error."""
+    w, h, rows = picture
+    if k == 1:
+        return picture
+    if w % k or h % k:
+        raise AssertionError("a %dx%d canvas is no whole multiple of %d" % (w, h, k))
+    out = []
+    for y in range(0, h, k):
+        row = []
+        for x in range(0, w, k):
+            block = {rows[y + dy][x + dx] for dy in range(k) for dx in range(k)}
+            if len(block) != 1:
+                raise AssertionError("device pixels of window pixel (%d,%d) differ: %s" % (x // k, y // k, block))
+            row.append(block.pop())
+        out.append(row)
+    return w // k, h // k, out
 
 
 def differences(a, b):

@@ -3,7 +3,9 @@
 
 Each case drives the page with the same input a TK_HEADLESS_EVENTS script gives the desktop program,
 and the page's canvas must equal the headless screenshot: once at the first picture, once after the
-input. Usage: page_test.py PROGRAM --site build-web/site --bin build/bin --clock libtk_fixed_clock.so
+input. With --scale 2 the screen has two device pixels per CSS pixel, and each window pixel must fill
+a 2 x 2 block of the canvas.
+Usage: page_test.py PROGRAM --site build-web/site --bin build/bin --clock libtk_fixed_clock.so [--scale K]
 """
 import argparse
 import asyncio
@@ -139,6 +141,28 @@ async def drive(page, steps):
         assert gone, "the box is still open after Enter"
 
 
+async def chosen_picture_restarts(page, args, workdir):
+    """A BMP chosen on the picjigsaw page becomes its picture, and the game starts again: the page then
+    shows what the desktop program shows with that file as its picture."""
+    chosen = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drives", "c", "bitmap3.bmp")
+    drive_root = os.path.join(workdir, "chosen")
+    os.makedirs(os.path.join(drive_root, "d", "zelvorin", "skprog"))
+    with open(chosen, "rb") as src, open(os.path.join(drive_root, "d", "zelvorin", "skprog", "fish.bmp"), "wb") as dst:
+        dst.write(src.read())
+    doc = await page.call("DOM.getDocument")
+    node = await page.call("DOM.querySelector", nodeId=doc["root"]["nodeId"], selector="#picture-file")
+    await page.call("DOM.setFileInputFiles", nodeId=node["nodeId"], files=[os.path.abspath(chosen)])
+    await page.wait_for("tkPage.starts === 2 && tkPage.firstPicture !== null", "the game started again")
+    await page.settle()
+    windows = await page.eval("document.querySelectorAll('#window-host canvas').length")
+    assert windows == 1, "%d windows on the page after the restart" % windows
+    check("the chosen picture", await window_pixels(page), headless_pixels("picjigsaw", args, [], drive_root, workdir)[0])
+
+
+async def window_pixels(page):
+    return browser.unscaled(await page.pixels(), page.scale)
+
+
 def check(what, page_pixels, reference):
     diff = browser.differences(page_pixels, reference)
     if diff:
@@ -154,10 +178,11 @@ async def run(program, args):
             broken = os.path.join(drive_root, "c", "bitmap3.bmp")
             with open(broken, "wb") as f:
                 f.write(BROKEN_BMP)
-        async with browser.chromium() as page:
+        async with browser.chromium(args.scale) as page:
             page.program = program
+            page.scale = args.scale
             await page.open("%s/%s.html" % (base, program), before_load=FIXED_CLOCK_JS)
-            first = await page.pixels()
+            first = await window_pixels(page)
             check("first picture", first, headless_pixels(program, args, [], drive_root, workdir)[0])
             steps = CASES[program](first)
             if program == "bmpshow":
@@ -168,12 +193,14 @@ async def run(program, args):
                 await page.wait_for("document.getElementById('picture-status').textContent", "the chosen file")
             await drive(page, steps)
             reference, stderr = headless_pixels(program, args, steps, drive_root, workdir)
-            after = await page.pixels()
+            after = await window_pixels(page)
             check("after the input", after, reference)
             if program != "bmpshow" and not browser.differences(after, first):
                 raise AssertionError("the input changed nothing on the page")
             if program == "bmpshow" and "is not a valid bitmap" not in stderr:
                 raise AssertionError("the headless run showed no error box: %s" % stderr)
+            if program == "picjigsaw":
+                await chosen_picture_restarts(page, args, workdir)
     print("%s: the page matches the headless back end" % program)
 
 
@@ -183,6 +210,7 @@ def main():
     parser.add_argument("--site", required=True)
     parser.add_argument("--bin", required=True)
     parser.add_argument("--clock", required=True)
+    parser.add_argument("--scale", type=int, default=1)
     args = parser.parse_args()
     if not os.path.exists(os.path.join(args.site, args.program + ".js")):
         sys.exit("%s is not built: run `make web` first" % os.path.join(args.site, args.program + ".js"))

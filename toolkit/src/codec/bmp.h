@@ -1,6 +1,7 @@
 // Windows bitmap (BMP) decoding and encoding: pure functions over bytes.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes);
 // The same with a lower cap on the pixel count (at most kMaxPixels): pictures above it are refused as
 // too large. Fuzzing uses it, since a few bytes of RLE can describe a picture of 2^28 pixels.
 DecodeResult Decode(std::span<const std::uint8_t> bytes, std::size_t maxPixels);
+// The same, telling `consumed` now and then how far into `bytes` the decoding of uncompressed rows has
+// got: bytes before that offset are not read again, so a caller decoding from a file mapping can let
+// their pages go and hold only a few megabytes of the file at a time.
+DecodeResult Decode(std::span<const std::uint8_t> bytes, std::size_t maxPixels,
+                    const std::function<void(std::size_t)>& consumed);
 
 // Encodes a picture as a bottom-up BI_RGB file with a 40-byte header: 24 or 32 bits per pixel, or
 // 8 bits with a palette of the picture's colours in ascending order (throws tk::Exception when there

@@ -11,11 +11,17 @@ namespace tk::bmp {
 DecodeResult Decode(std::span<const std::uint8_t> bytes) { return Decode(bytes, kMaxPixels); }
 
 DecodeResult Decode(std::span<const std::uint8_t> bytes, std::size_t maxPixels) {
+  return Decode(bytes, maxPixels, {});
+}
+
+DecodeResult Decode(std::span<const std::uint8_t> bytes, std::size_t maxPixels,
+                    const std::function<void(std::size_t)>& consumed) {
   DecodeResult result;
   if (bytes.empty()) return result;
   detail::Format format;
   result.error = detail::ParseFormat(bytes, std::min(maxPixels, kMaxPixels), format);
   if (!result.error.empty()) return result;
+  if (consumed) format.consumed = &consumed;
   switch (format.storage) {
     case detail::Storage::kRgb:
     case detail::Storage::kBitFields:

@@ -117,7 +117,8 @@ std::string CheckSize(const Header& h, std::size_t maxPixels, Format& f) {
   if (h.height == 0) return "the height is 0";
   const std::int64_t height = h.height < 0 ? -h.height : h.height;
   if (static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(height) > maxPixels)
-    return "the picture is too large (" + std::to_string(h.width) + " x " + std::to_string(height) + " pixels)";
+    return "the picture is too large (" + std::to_string(h.width) + " x " + std::to_string(height) +
+           " pixels)";
   f.topDown = h.height < 0;
   f.width = static_cast<int>(h.width);
   f.height = static_cast<int>(height);
@@ -172,7 +173,8 @@ std::string CheckCompression(const Header& h, Format& f, std::size_t& masksAfter
 
 // The channel masks: bit fields from the header (from 52 bytes on) or just after a 40-byte one, or the
 // 16-bit 5-5-5 default. `tablesStart` is where the masks end and the palette may begin.
-std::string ReadMasks(std::span<const std::uint8_t> file, const Header& h, std::size_t tablesStart, Format& f) {
+std::string ReadMasks(std::span<const std::uint8_t> file, const Header& h, std::size_t tablesStart,
+                      Format& f) {
   if (tablesStart > file.size()) return "the file ends inside the colour masks";
   if (f.storage == Storage::kBitFields) {
     const InfoHeader info(file.subspan(kFileHeaderSize, h.headerSize));
@@ -196,7 +198,8 @@ std::string ReadMasks(std::span<const std::uint8_t> file, const Header& h, std::
 // The pixel offset and the palette between the tables and the pixels. The palette runs from the end
 // of the headers to the pixel data at most, which is also how long an OS/2 1.x palette is (its header
 // has no count); a count past what the bit count can index is cut to it.
-std::string ReadPalette(std::span<const std::uint8_t> file, const Header& h, std::size_t tablesStart, Format& f) {
+std::string ReadPalette(std::span<const std::uint8_t> file, const Header& h, std::size_t tablesStart,
+                        Format& f) {
   if (h.pixelOffset < tablesStart)
     return "the pixel data offset (" + std::to_string(h.pixelOffset) + ") points into the headers";
   const std::size_t entrySize = h.kind == HeaderKind::kOs2v1 ? 3 : 4;
@@ -238,9 +241,9 @@ RowBytes UncompressedRowBytes(std::uint64_t width, std::uint64_t height, unsigne
 // Uncompressed storage: every row in the file.
 std::string CheckRows(std::span<const std::uint8_t> file, Format& f) {
   if (IsRle(f.storage)) return "";
-  const RowBytes rows = UncompressedRowBytes(static_cast<std::uint64_t>(f.width),
-                                             static_cast<std::uint64_t>(f.height),
-                                             static_cast<unsigned>(f.bitsPerPixel));
+  const RowBytes rows =
+      UncompressedRowBytes(static_cast<std::uint64_t>(f.width), static_cast<std::uint64_t>(f.height),
+                           static_cast<unsigned>(f.bitsPerPixel));
   const std::uint64_t present = file.size() - f.pixelOffset;
   if (rows.needed > present)
     return "the pixel data is cut short (" + std::to_string(rows.needed) + " bytes needed, " +
@@ -272,9 +275,9 @@ std::uint64_t BytesToRead(std::span<const std::uint8_t> head) {
       !CheckCompression(h, f, masksAfterHeader).empty())
     return head.size();  // refused from the headers alone
   const auto width = static_cast<std::uint64_t>(f.width), height = static_cast<std::uint64_t>(f.height);
-  const std::uint64_t pixelBytes = IsRle(f.storage) ? kMaxRleBytesPerPixel * width * height +
-                                                          kMaxRleBytesPerRow * height + 2
-                                                    : UncompressedRowBytes(width, height, h.bpp).stride * height;
+  const std::uint64_t pixelBytes =
+      IsRle(f.storage) ? kMaxRleBytesPerPixel * width * height + kMaxRleBytesPerRow * height + 2
+                       : UncompressedRowBytes(width, height, h.bpp).stride * height;
   const std::uint64_t tablesEnd = kFileHeaderSize + h.headerSize + masksAfterHeader;
   return std::max<std::uint64_t>(h.pixelOffset, tablesEnd) + pixelBytes;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -32,6 +33,9 @@ struct Format {
   int paletteSize = 0;
   std::size_t pixelOffset = 0;  // where the pixel data starts in the file
   std::size_t rowStride = 0;    // bytes per stored row, uncompressed storage only
+  // Not from the headers: when set by the caller, told now and then while uncompressed rows are
+  // decoded how far into the file they have got (never backwards; no byte before it is read again).
+  const std::function<void(std::size_t)>* consumed = nullptr;
 };
 
 // Reads the headers of `file` into `format`. Returns the reason for refusing the file, or "" when

@@ -1,6 +1,7 @@
 // Row converters for uncompressed BMP pixels; the common 24- and 32-bit layouts have SSE2 paths.
 #include "codec/bmp_rows.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -55,12 +56,23 @@ class BitFields {
   ChannelScale r_, g_, b_;
 };
 
-// Runs `convert(src, dst)` for each stored row with the surface row it lands on.
+// Rows are converted in file order; the caller hears how far they have got about this often.
+constexpr std::size_t kProgressBytes = std::size_t{8} << 20;
+
+// Runs `convert(src, dst)` for each stored row, in file order, with the surface row it lands on.
 template <typename Convert>
 void ForEachRow(std::span<const std::uint8_t> file, const Format& f, Surface& out, Convert convert) {
   const std::uint8_t* base = file.data() + f.pixelOffset;
-  for (int r = 0; r < f.height; ++r)
-    convert(base + static_cast<std::size_t>(r) * f.rowStride, out.row(f.topDown ? r : f.height - 1 - r));
+  const int rowsPerStep =
+      f.consumed
+          ? static_cast<int>(std::max<std::size_t>(1, kProgressBytes / std::max<std::size_t>(f.rowStride, 1)))
+          : f.height;
+  for (int first = 0; first < f.height; first += rowsPerStep) {
+    const int last = std::min(f.height, first + rowsPerStep);
+    for (int r = first; r < last; ++r)
+      convert(base + static_cast<std::size_t>(r) * f.rowStride, out.row(f.topDown ? r : f.height - 1 - r));
+    if (f.consumed) (*f.consumed)(f.pixelOffset + static_cast<std::size_t>(last) * f.rowStride);
+  }
 }
 
 void Indexed(std::span<const std::uint8_t> file, const Format& f, Surface& out) {

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "codec/bmp.h"
@@ -99,6 +100,7 @@ class Mapping {
 };
 
 std::atomic<std::uint64_t> bytesMapped{0}, bytesRead{0};
+const std::size_t pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 
 Surface Load(const std::filesystem::path& file, const std::string& shownName) {
   // Without O_NONBLOCK, opening a FIFO would wait for a writer; a regular file ignores the flag.
@@ -122,9 +124,19 @@ Surface Load(const std::filesystem::path& file, const std::string& shownName) {
   const Mapping mapping(fd.get(), static_cast<std::size_t>(wanted), shownName);
   bytesMapped += wanted;
 
+  // Pages of the file the decoder has gone past are let go as it goes, so a large picture holds its
+  // decoded pixels and a few megabytes of the file, not the whole file as well.
+  std::size_t released = 0;
+  const std::function<void(std::size_t)> letGo = [&](std::size_t upTo) {
+    const std::size_t end = upTo / pageSize * pageSize;
+    if (end <= released) return;
+    ::madvise(const_cast<std::uint8_t*>(mapping.bytes().data()) + released, end - released, MADV_DONTNEED);
+    released = end;
+  };
   bmp::DecodeResult decoded;
-  const bool intact =
-      ReadMapped(mapping.bytes(), [&](std::span<const std::uint8_t> bytes) { decoded = bmp::Decode(bytes); });
+  const bool intact = ReadMapped(mapping.bytes(), [&](std::span<const std::uint8_t> bytes) {
+    decoded = bmp::Decode(bytes, bmp::kMaxPixels, letGo);
+  });
   if (!intact) ThrowCannotOpen(shownName, "the file was cut short while it was read");
   if (!decoded.ok()) ThrowInvalid(shownName, decoded.error);
   return std::move(decoded.picture);

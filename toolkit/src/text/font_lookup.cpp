@@ -2,6 +2,7 @@
 #include "text/font_lookup.h"
 
 #include "core/error.h"
+#include "text/sans_face.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TK_LEAK_CHECKED 1
@@ -96,18 +97,44 @@ FontFile FallbackFonts::file(std::size_t position) const {
 
 namespace {
 
+// The desktop's faces: the sans face by its installed path when the request is for it (sans_face.h),
+// otherwise fontconfig's match. The system's configuration, whose start reads every installed font's
+// cache and configuration file, is loaded only for another face or for a character the face lacks.
 class FontconfigSource final : public FontSource {
  public:
-  FontconfigSource(const FontSpec& wanted, int pixelSize)
-      : request_(RequestPattern(wanted, pixelSize)), primary_(MatchFont(*request_)), fallbacks_(*request_) {}
+  FontconfigSource(const FontSpec& wanted, int pixelSize) : wanted_(wanted), pixelSize_(pixelSize) {
+    if (const auto known = KnownSansFace(wanted)) {
+      primary_ = *known;
+    } else {
+      request_ = RequestPattern(wanted, pixelSize);
+      primary_ = MatchFont(*request_);
+    }
+  }
   FontFile primary() const override { return primary_; }
-  std::vector<std::size_t> covering(char32_t cp) override { return fallbacks_.covering(cp); }
-  FontFile file(std::size_t position) const override { return fallbacks_.file(position); }
+  std::vector<std::size_t> covering(char32_t cp) override {
+    if (!fallbacksTried_) {
+      fallbacksTried_ = true;
+      // Text is being drawn by now, so a configuration that cannot start leaves the missing-glyph box
+      // rather than an error.
+      try {
+        if (!request_) request_ = RequestPattern(wanted_, pixelSize_);
+        fallbacks_.emplace(*request_);
+      } catch (const Exception&) {
+      }
+    }
+    return fallbacks_ ? fallbacks_->covering(cp) : std::vector<std::size_t>{};
+  }
+  FontFile file(std::size_t position) const override {
+    return fallbacks_ ? fallbacks_->file(position) : FontFile{};
+  }
 
  private:
+  FontSpec wanted_;
+  int pixelSize_;
   FcPatternPtr request_;
   FontFile primary_;
-  FallbackFonts fallbacks_;
+  bool fallbacksTried_ = false;
+  std::optional<FallbackFonts> fallbacks_;
 };
 
 }  // namespace

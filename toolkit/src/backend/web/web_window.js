@@ -9,7 +9,9 @@ mergeInto(LibraryManager.library, {
     // Event types, buttons and keys as backend.h numbers them.
     MOUSE_DOWN: 0, MOUSE_UP: 1, MOUSE_MOVE: 2, KEY_DOWN: 3, KEY_UP: 4, CLOSE: 5, FOCUS_LOST: 8,
     KEYS: {Enter: 1, NumpadEnter: 1, Space: 2, Escape: 3, Tab: 4},
-    SHIFT: 1, ALT: 2, CTRL: 4, LEFT_HELD: 8, RIGHT_HELD: 16, MIDDLE_HELD: 32,
+    SHIFT: 1, ALT: 2, CTRL: 4, LEFT_HELD: 8, RIGHT_HELD: 16, MIDDLE_HELD: 32, DOUBLE: 64,
+    // A second press of the same button this soon and this near is a double click.
+    DOUBLE_MS: 500, DOUBLE_PX: 4,
 
     state: function() { return Module['tkweb']; },
 
@@ -86,8 +88,17 @@ mergeInto(LibraryManager.library, {
         var down = (now & bit) !== 0;
         // A press counts itself as held and a release does not.
         held = down ? (held | bit) : (held & ~bit);
+        var extra = 0;
+        if (down) {
+          var last = w.lastPress, now_ms = ev.timeStamp;
+          if (last && last.bit === bit && now_ms - last.time <= TkWeb.DOUBLE_MS &&
+              Math.abs(p.x - last.x) <= TkWeb.DOUBLE_PX && Math.abs(p.y - last.y) <= TkWeb.DOUBLE_PX) {
+            extra = TkWeb.DOUBLE;  // a third press in the run counts as one too, as on the desktop
+          }
+          w.lastPress = {bit: bit, time: now_ms, x: p.x, y: p.y};
+        }
         events.push(TkWeb.event(down ? TkWeb.MOUSE_DOWN : TkWeb.MOUSE_UP, w.id,
-                                {x: p.x, y: p.y, button: order[i][1], shift: mods | TkWeb.heldBits(held)}));
+                                {x: p.x, y: p.y, button: order[i][1], shift: mods | TkWeb.heldBits(held) | extra}));
         // A left press keeps the pointer for this window until its release, outside the page too.
         if (bit === 1 && down) {
           try { w.canvas.setPointerCapture(ev.pointerId); } catch (err) {}
@@ -126,7 +137,7 @@ mergeInto(LibraryManager.library, {
       var canvas = document.createElement('canvas');
       canvas.className = 'tk-client';
       var w = {id: id, frame: frame, canvas: canvas, width: width, height: height, modal: modal,
-               shown: false, buttons: 0, lastX: NaN, lastY: NaN, pointerId: 1};
+               shown: false, buttons: 0, lastX: NaN, lastY: NaN, pointerId: 1, lastPress: null};
       if (modal) {
         var close = document.createElement('button');
         close.className = 'tk-close';
