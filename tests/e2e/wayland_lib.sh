@@ -105,7 +105,7 @@ CONF
   # run from copies in the session's folder.
   mkdir -p "$WL_RUN/bin"
   local prog
-  for prog in tileslide picjigsaw bmpshow wl_pointer; do
+  for prog in tileslide picjigsaw bmpshow tkdemo wl_pointer; do
     [ -x "$E2E_BIN/$prog" ] || fail "no $E2E_BIN/$prog: build it first"
     cp "$E2E_BIN/$prog" "$WL_RUN/bin/"
   done

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The three programs on Wayland, under a private headless sway, driven by one virtual pointer: a
-# tileslide move (also on a doubled output), a picjigsaw drag that leaves the window and snaps home, a right-button drag that
+# The three programs on Wayland, under a private headless sway, driven by one virtual pointer: the
+# mouse rules in the toolkit's demo, a tileslide move (also on a doubled output), a picjigsaw drag that leaves the window and snaps home, a right-button drag that
 # must change nothing, and a bmpshow press with its error box closed by its OK button. Each client
 # area is compared pixel for pixel with what the headless back end shows for the same input.
 # Usage: bash tests/e2e/wayland_test.sh BUILD_DIR. With E2E_SHOTS=DIR the screenshots are kept there.
@@ -64,6 +64,37 @@ start_sway
 DRIVES="$WL_RUN/drives"
 cp -r "$SOURCE_DIR/drives" "$DRIVES"
 [ -n "$WL_USER" ] && chown -R "$WL_USER:" "$DRIVES"
+
+# --- the mouse rules, with the compositor's implicit grab under them: a left drag out of the window
+# keeps reporting, release included; a right drag reports nothing outside (tkdemo logs each report
+# to its image in image coordinates; the image lies at (20, 20)) ---
+start_wayland_app "$WL_BIN/tkdemo"
+GEO=$(wayland_window Demo)
+read -r WX _ <<<"$GEO"
+[ "$WX" -ge 60 ] || fail "the demo at x $WX: too near the screen's edge to drag out of it"
+wl_move "$GEO" 60 60
+pointer down 1
+wl_glide "$GEO" 60 60 -40 80 8
+pointer up 1
+wl_move "$GEO" 60 60
+pointer down 3
+wl_glide "$GEO" 60 60 -40 80 8
+pointer up 3
+wl_move "$GEO" 61 60
+deadline=$((SECONDS + 10))
+until grep -q '^move 0 41 40$' "$E2E_TMP/app.log"; do
+  [ $SECONDS -lt $deadline ] || fail "the demo never heard the last move"
+  sleep 0.1
+done
+left=$(sed -n '/^down 0 40 40$/,/^up 0 /p' "$E2E_TMP/app.log")
+right=$(sed -n '/^down 1 40 40$/,$p' "$E2E_TMP/app.log")
+grep -q '^down 0 40 40$' <<<"$left" || fail "left press not reported at (40, 40): $(cat "$E2E_TMP/app.log")"
+grep -qE '^move 1 -[0-9]+ ' <<<"$left" || fail "no move reported outside the window during the left drag: $left"
+grep -q '^up 0 -60 60$' <<<"$left" || fail "the left release outside the window was not reported at (-60, 60): $left"
+grep -q '^down 1 40 40$' <<<"$right" || fail "right press not reported: $(cat "$E2E_TMP/app.log")"
+grep -qE '^up |^move . -' <<<"$right" && fail "the right drag reported outside the window: $right"
+close_and_end Demo
+echo "tkdemo: a left drag reported outside the window, a right drag did not"
 
 # --- tileslide, on an output of scale 1 and of 2 (each pixel a 2 x 2 block, the pointer still
 # landing where it should): the board outside the cells is the headless one; a tile slides into
