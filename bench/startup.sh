@@ -104,35 +104,7 @@ drain_events() {
   while IFS= read -r -t 0.05 _ <&"$events"; do :; done || true
 }
 
-run_ms() {  # CPU time of all a process's threads so far, in ms
-  local total=0 t ns
-  for t in /proc/"$1"/task/*/schedstat; do
-    read -r ns _ <"$t" 2>/dev/null || continue
-    total=$((total + ns))
-  done
-  echo $((total / 1000))
-}
-
-cpu_ticks() {  # utime + stime of a process, in clock ticks
-  local stat rest
-  stat="$(<"/proc/$1/stat")"
-  rest="${stat##*) }"  # the command name may hold spaces and parentheses
-  read -r -a f <<<"$rest"
-  echo $((f[11] + f[12]))
-}
-
-stop_program() {
-  kill -TERM "$prog_pid" 2>/dev/null || true
-  for _ in $(seq 20); do
-    kill -0 "$prog_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$prog_pid" 2>/dev/null || true
-  wait "$prog_pid" 2>/dev/null || true
-  prog_pid=""
-}
-
-median() { sort -n | awk '{v[NR] = $1} END { if (NR == 0) exit; print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source "$here/bench/lib/startup_common.sh"
 
 # One run of one command: prints "ms kib ticks cpu_ms", or "- - - -" when no window appeared.
 measure_once() {
@@ -198,30 +170,5 @@ for i in "${!pairs[@]}"; do
   name="$(basename "${label%% *}")"
   # Columns of a round: floor ms kib ticks cpu, program ms kib ticks cpu; rounds where either opened
   # no window are left out.
-  awk -v w="$width" -v l="$label" -v name="$name" -v n="$reps" -v idle="$idle" '
-    function sort(a, k,   i, j, t) { for (i = 2; i <= k; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t } }
-    function judge(v, lo, hi, goal) { return ((v <= goal) ? "ok" : "MISS") ((lo <= goal && goal <= hi) ? " (goal within spread)" : "") }
-    function med(a, k) { sort(a, k); return (k % 2) ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2 }
-    $1 != "-" && $5 != "-" && $4 > 0 {
-      k++; fms[k] = $1; fk[k] = $2; fc[k] = $4; pms[k] = $5; pk[k] = $6; pc[k] = $8
-      if ($7 > ticks) ticks = $7
-      rw[k] = $5 / $1; rc[k] = $8 / $4; rk[k] = $6 / $2
-    }
-    END {
-      if (k == 0) { printf "%-*s   opened no window (exited, or none within the time allowed)\n", w, l; exit }
-      m = med(pms, k); fm = med(fms, k); c = med(pc, k); fcm = med(fc, k); kb = med(pk, k); fkb = med(fk, k)
-      rcm = med(rc, k); rclo = rc[1]; rchi = rc[k]; rwm = med(rw, k); rwlo = rw[1]; rwhi = rw[k]
-      rkm = med(rk, k); rklo = rk[1]; rkhi = rk[k]
-      printf "%-*s %10.1f %10.1f %6.2fx %10.1f %6.2fx %11d%s\n", w, l, m, c, rcm, kb / 1024, rkm, ticks,
-        (k < n) ? sprintf("  (%d of %d rounds opened both windows)", k, n) : ""
-      s = "\t"
-      printf "@row%s%s start to first window, CPU / bare window%s%.1f ms%s%.1f ms%s%.2fx%s%.2f-%.2fx%s<= 1.15x%s%s\n",
-        s, name, s, c, s, fcm, s, rcm, s, rclo, rchi, s, s, judge(rcm, rclo, rchi, 1.15)
-      printf "@row%s%s start to first window, wall / bare window%s%.1f ms%s%.1f ms%s%.2fx%s%.2f-%.2fx%s-%s-\n",
-        s, name, s, m, s, fm, s, rwm, s, rwlo, rwhi, s, s
-      printf "@row%s%s peak RSS / bare window%s%.1f MiB%s%.1f MiB%s%.2fx%s%.2f-%.2fx%s<= 1.4x%s%s\n",
-        s, name, s, kb / 1024, s, fkb / 1024, s, rkm, s, rklo, rkhi, s, s, judge(rkm, rklo, rkhi, 1.4)
-      printf "@row%s%s CPU ticks over %s s idle%s%d%s-%s-%shighest of %d%s0%s%s\n",
-        s, name, idle, s, ticks, s, s, s, k, s, s, (ticks == 0) ? "ok" : "MISS"
-    }' "$work/rounds$i"
+  awk -v w="$width" -v l="$label" -v name="$name" -v n="$reps" -v idle="$idle" -f "$here/bench/lib/startup_report.awk" "$work/rounds$i"
 done

@@ -1,20 +1,19 @@
 #!/usr/bin/env bash
-# Start-up cost on Wayland: time to the first mapped window, peak memory and idle CPU of each program
-# against a bare SDL window measured in the same run, in bench/startup.sh's row format.
+# Start-up cost on Wayland against a bare SDL window measured in the same run: time and CPU to the first
+# mapped window, peak memory, idle CPU; rows and @row lines as bench/startup.sh prints them for X11,
+# each figure named "<program> on Wayland".
 #
-# usage: bench/wayland_startup.sh [-n REPS] [-i IDLE_SECONDS] [-b BUILD_DIR] [COMMAND ...]
+# usage: bench/wayland_startup.sh [-n ROUNDS] [-i IDLE_SECONDS] [-b BUILD_DIR] [COMMAND ...]
 #
-# Commands and the floor (BUILD_DIR/bin/bare_sdl_window at FLOOR_SIZE, default 270x261) as in
-# bench/startup.sh; a command may start with NAME=value words for its environment. Method: a private headless sway (pixman renderer, as the Wayland end-to-end test
-# starts it: as a user of its own when run as root); sway's IPC reports each window as it maps, so the
-# time runs from just before exec to the first window mapped, without polling. After a short settle
-# the peak resident set (VmHWM) is read, then the CPU ticks spent over IDLE_SECONDS of doing nothing.
-# Medians over REPS runs; idle ticks are the largest seen. The programs draw through SDL's GL
-# framebuffer (Mesa's software renderer here), which is what their memory mostly goes to.
+# Commands, floors and rounds as in bench/startup.sh; a command may start with NAME=value words for its
+# environment. Method: a private headless sway (pixman renderer), started as the Wayland end-to-end
+# test starts it (as a user of its own when run as root); sway's IPC reports each window as it maps,
+# so the time runs from just before exec to the first window mapped, without polling. The programs
+# draw through SDL's GL framebuffer (Mesa's software renderer here), which is most of their memory.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-reps=5
+reps=7
 idle=2
 build="${BUILD_DIR:-$here/build}"
 floor_size="${FLOOR_SIZE:-270x261}"
@@ -26,7 +25,7 @@ while getopts "n:i:b:h" opt; do
     n) reps="$OPTARG" ;;
     i) idle="$OPTARG" ;;
     b) build="$OPTARG" ;;
-    *) sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -35,21 +34,25 @@ build="$(cd "$build" && pwd)"
 E2E_BUILD="$build"
 source "$here/tests/e2e/lib.sh"
 source "$here/tests/e2e/wayland_lib.sh"
-[ -x "$build/bin/bare_sdl_window" ] ||
-  fail "The floor is not built: there is no $build/bin/bare_sdl_window (build the tools first, or pass -b BUILD_DIR)."
+source "$here/bench/lib/startup_common.sh"
+floor_bin="$build/bin/bare_sdl_window"
+[ -x "$floor_bin" ] || fail "The floor is not built: there is no $floor_bin (build the tools first, or pass -b BUILD_DIR)."
 
-commands=("$build/bin/bare_sdl_window ${floor_size%x*} ${floor_size#*x}")
+# Pairs of floor and program, as "floor command|program command".
+pairs=()
 if [ $# -gt 0 ]; then
-  commands+=("$@")
+  for cmd in "$@"; do pairs+=("$floor_bin ${floor_size%x*} ${floor_size#*x}|$cmd"); done
 else
-  for prog in tileslide picjigsaw bmpshow; do
-    [ -x "$build/bin/$prog" ] && commands+=("$build/bin/$prog")
+  for entry in tileslide:270x261 picjigsaw:600x367 bmpshow:688x453; do
+    prog="${entry%%:*}" size="${entry#*:}"
+    [ -x "$build/bin/$prog" ] && pairs+=("$floor_bin ${size%x*} ${size#*x}|$build/bin/$prog")
   done
 fi
+[ ${#pairs[@]} -gt 0 ] || fail "Nothing to measure: no programs in $build/bin."
 
 start_sway
 # The session's user runs copies it can reach; labels keep the build's paths.
-cp "$build/bin/bare_sdl_window" "$WL_BIN/"
+cp "$floor_bin" "$WL_BIN/"
 [ -n "$WL_USER" ] && chown "$WL_USER:" "$WL_BIN/bare_sdl_window"
 unset TK_BACKEND TK_VIDEO SDL_VIDEODRIVER
 
@@ -62,46 +65,33 @@ sleep 0.3  # let the subscription settle before the first window maps
 
 drain_events() { while IFS= read -r -t 0.05 _ <&"$events"; do :; done || true; }
 
-cpu_ticks() {  # utime + stime of a process, in clock ticks
-  local stat rest
-  stat="$(<"/proc/$1/stat")"
-  rest="${stat##*) }"
-  read -r -a f <<<"$rest"
-  echo $((f[11] + f[12]))
-}
-
 prog_pid=""
-stop_program() {
-  kill -TERM "$prog_pid" 2>/dev/null || true
-  for _ in $(seq 20); do
-    kill -0 "$prog_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$prog_pid" 2>/dev/null || true
-  wait "$prog_pid" 2>/dev/null || true
-  prog_pid=""
-}
-
-median() { sort -n | awk '{v[NR] = $1} END { if (NR == 0) exit; print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-# One run of one command (words; the program is taken from the session's copies): "ms kib ticks", or
-# nothing when no window appeared.
+# One run of one command: prints "ms kib ticks cpu_ms", or "- - - -" when no window appeared.
 measure_once() {
-  local log="$1" t0 t1="" line waited=0
-  shift
+  local cmd="$1" log="$2" t0 t1="" line waited=0 cpu_us=0 w real words
+  read -r -a words <<<"$cmd"
+  for w in "${!words[@]}"; do
+    [ -f "${words[w]}" ] || continue
+    real=$(realpath "${words[w]}")
+    case "$real" in "$build/bin/"*) words[w]="$WL_BIN/${real#"$build/bin/"}" ;; esac
+  done
   drain_events
   t0=$EPOCHREALTIME
   # The toolkit turns SDL's GL framebuffer on for Wayland itself; the floor is told to here.
-  as_user_bg SDL_FRAMEBUFFER_ACCELERATION=1 "$@" >"$log" 2>&1
+  as_user_bg SDL_FRAMEBUFFER_ACCELERATION=1 "${words[@]}" >"$log" 2>&1
   prog_pid=$!
-  E2E_PIDS+=("$prog_pid")
   while [ -z "$t1" ]; do
     if IFS= read -r -t 0.5 line <&"$events"; then
-      case "$line" in *'"change": "new"'*) t1=$EPOCHREALTIME ;; esac
+      case "$line" in *'"change": "new"'*)
+        t1=$EPOCHREALTIME
+        cpu_us="$(run_ms "$prog_pid" 2>/dev/null || echo 0)"
+        ;;
+      esac
     else
       waited=$((waited + 1))
       if ! kill -0 "$prog_pid" 2>/dev/null || [ "$waited" -ge $((map_timeout * 2)) ]; then
         stop_program
+        echo "- - - -"
         return 0
       fi
     fi
@@ -113,48 +103,37 @@ measure_once() {
   sleep "$idle"
   ticks1="$(cpu_ticks "$prog_pid" 2>/dev/null || echo "$ticks0")"
   stop_program
-  awk -v a="$t0" -v b="$t1" -v k="${kib:-0}" -v t=$((ticks1 - ticks0)) 'BEGIN { printf "%.1f %d %d\n", (b - a) * 1000, k, t }'
+  awk -v a="$t0" -v b="$t1" -v k="${kib:-0}" -v t=$((ticks1 - ticks0)) -v c="$cpu_us" \
+    'BEGIN { printf "%.1f %d %d %.1f\n", (b - a) * 1000, k, t, c / 1000 }'
 }
 
-echo "Start-up on Wayland (headless sway, pixman), $reps runs each, idle CPU over ${idle}s; $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Start-up on Wayland (headless sway, pixman), $reps rounds, idle CPU over ${idle}s; $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
+# Not in a $(...) subshell: measure_once must keep the program as this shell's child to wait for it.
+for round in $(seq "$reps"); do
+  for i in "${!pairs[@]}"; do
+    floor_cmd="${pairs[$i]%%|*}" cmd="${pairs[$i]#*|}"
+    if [ $((round % 2)) -eq 1 ]; then
+      measure_once "$floor_cmd" "$E2E_TMP/floor$i.log" >"$E2E_TMP/f"
+      measure_once "$cmd" "$E2E_TMP/run$i.log" >"$E2E_TMP/p"
+    else
+      measure_once "$cmd" "$E2E_TMP/run$i.log" >"$E2E_TMP/p"
+      measure_once "$floor_cmd" "$E2E_TMP/floor$i.log" >"$E2E_TMP/f"
+    fi
+    echo "$(<"$E2E_TMP/f") $(<"$E2E_TMP/p")" >>"$E2E_TMP/rounds$i"
+  done
+done
+
 width=7
-for cmd in "${commands[@]}"; do
-  label="${cmd/#$here\//}"
+for pair in "${pairs[@]}"; do
+  label="${pair#*|}"
+  label="${label/#$here\//}"
   if [ "${#label}" -gt "$width" ]; then width=${#label}; fi
 done
-printf '%-*s %10s %7s %10s %7s %11s\n' "$width" "command" "start ms" "ratio" "peak MiB" "ratio" "idle ticks"
-floor_ms=""
-floor_kib=""
-for i in "${!commands[@]}"; do
-  cmd="${commands[$i]}"
-  read -r -a words <<<"$cmd"
-  for w in "${!words[@]}"; do
-    [ -f "${words[w]}" ] || continue
-    real=$(realpath "${words[w]}")
-    case "$real" in "$build/bin/"*) words[w]="$WL_BIN/${real#"$build/bin/"}" ;; esac
-  done
-  log="$E2E_TMP/run$i.log"
-  : >"$E2E_TMP/results"
-  for _ in $(seq "$reps"); do
-    measure_once "$log" "${words[@]}" >>"$E2E_TMP/results"
-  done
-  label="${cmd/#$here\//}"
-  if [ ! -s "$E2E_TMP/results" ]; then
-    printf '%-*s   opened no window (exited, or none within %ss); its output:\n' "$width" "$label" "$map_timeout"
-    sed 's/^/    /' "$log" | tail -n 5
-    [ "$i" -eq 0 ] && { echo "The floor did not open a window: nothing to compare against." >&2; exit 1; }
-    continue
-  fi
-  ms="$(cut -d' ' -f1 "$E2E_TMP/results" | median)"
-  kib="$(cut -d' ' -f2 "$E2E_TMP/results" | median)"
-  ticks="$(cut -d' ' -f3 "$E2E_TMP/results" | sort -n | tail -n1)"
-  runs="$(wc -l <"$E2E_TMP/results")"
-  if [ "$i" -eq 0 ]; then
-    floor_ms="$ms"
-    floor_kib="$kib"
-  fi
-  awk -v w="$width" -v l="$label" -v ms="$ms" -v fms="$floor_ms" -v k="$kib" -v fk="$floor_kib" -v t="$ticks" -v r="$runs" -v n="$reps" 'BEGIN {
-    printf "%-*s %10.1f %6.2fx %10.1f %6.2fx %11d%s\n", w, l, ms, ms / fms, k / 1024, k / fk, t,
-      (r < n) ? sprintf("  (%d of %d runs opened a window)", r, n) : ""
-  }'
+printf '%-*s %10s %10s %7s %10s %7s %11s  %s\n' "$width" "command" "start ms" "CPU ms" "ratio" "peak MiB" "ratio" \
+  "idle ticks" "(ratios: CPU to first window, peak memory; median of rounds, lowest-highest)"
+for i in "${!pairs[@]}"; do
+  label="${pairs[$i]#*|}"
+  label="${label/#$here\//}"
+  name="$(basename "${label##*[= ]}") on Wayland"
+  awk -v w="$width" -v l="$label" -v name="$name" -v n="$reps" -v idle="$idle" -f "$here/bench/lib/startup_report.awk" "$E2E_TMP/rounds$i"
 done
