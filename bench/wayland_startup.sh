@@ -91,6 +91,8 @@ measure_once() {
       waited=$((waited + 1))
       if ! kill -0 "$prog_pid" 2>/dev/null || [ "$waited" -ge $((map_timeout * 2)) ]; then
         stop_program
+        # Said on stderr, as the rounds are read from stdout.
+        { echo "${words[*]}: no window within ${map_timeout}s; its output:"; tail -n 5 "$log" | sed 's/^/    /'; } >&2
         echo "- - - -"
         return 0
       fi
