@@ -167,7 +167,7 @@ printf '%-*s %10s %10s %7s %10s %7s %11s  %s\n' "$width" "command" "start ms" "C
 for i in "${!pairs[@]}"; do
   label="${pairs[$i]#*|}"
   label="${label/#$here\//}"
-  name="$(basename "${label%% *}")"
+  name="$(basename "${label%% *}") on X11"
   # Columns of a round: floor ms kib ticks cpu, program ms kib ticks cpu; rounds where either opened
   # no window are left out.
   awk -v w="$width" -v l="$label" -v name="$name" -v n="$reps" -v idle="$idle" -f "$here/bench/lib/startup_report.awk" "$work/rounds$i"

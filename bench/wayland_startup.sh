@@ -92,7 +92,7 @@ measure_once() {
       if ! kill -0 "$prog_pid" 2>/dev/null || [ "$waited" -ge $((map_timeout * 2)) ]; then
         stop_program
         # Said on stderr, as the rounds are read from stdout.
-        { echo "${words[*]}: no window within ${map_timeout}s; its output:"; tail -n 5 "$log" | sed 's/^/    /'; } >&2
+        { echo "${words[*]}: no window (it exited, or none within ${map_timeout}s); its output:"; tail -n 5 "$log" | sed 's/^/    /'; } >&2
         echo "- - - -"
         return 0
       fi
@@ -136,6 +136,9 @@ printf '%-*s %10s %10s %7s %10s %7s %11s  %s\n' "$width" "command" "start ms" "C
 for i in "${!pairs[@]}"; do
   label="${pairs[$i]#*|}"
   label="${label/#$here\//}"
-  name="$(basename "${label##*[= ]}") on Wayland"
+  # Named after the program: the first word past any NAME=value words.
+  prog="$label"
+  while [[ "$prog" =~ ^[A-Za-z_][A-Za-z0-9_]*=[^[:space:]]*[[:space:]]+(.*)$ ]]; do prog="${BASH_REMATCH[1]}"; done
+  name="$(basename "${prog%% *}") on Wayland"
   awk -v w="$width" -v l="$label" -v name="$name" -v n="$reps" -v idle="$idle" -f "$here/bench/lib/startup_report.awk" "$E2E_TMP/rounds$i"
 done
