@@ -12,13 +12,19 @@ shift 2
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -x "$pristine/usr/bin/apt-get" ] || fail "$pristine is not a Debian tree"
 
-rm -rf "$root"
-cp -a "$pristine" "$root"
-root=$(realpath "$root")
 cleanup() {
   umount "$root/proc" 2>/dev/null || true
   umount -R "$root/dev" 2>/dev/null || true
 }
+# A run killed outright leaves its mounts: without undoing them first, rm -rf would go down into the
+# bind-mounted /dev of this machine. --one-file-system keeps it out of anything still mounted.
+if [ -e "$root" ]; then
+  root=$(realpath "$root")
+  cleanup
+  rm -rf --one-file-system "$root"
+fi
+cp -a "$pristine" "$root"
+root=$(realpath "$root")
 trap cleanup EXIT
 mount --rbind /dev "$root/dev"
 mount --make-rslave "$root/dev"

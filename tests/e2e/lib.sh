@@ -79,6 +79,16 @@ wait_exit() {
   echo "$APP_RC"
 }
 
+# Runs "$@" until it succeeds, for up to 10 seconds; its status is the last try's. For what the program
+# shows or writes once it has caught up with the input: a busy machine can take well over any pause.
+eventually() {
+  local deadline=$((SECONDS + 10))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
 # Window geometry as shell variables: WIN_X WIN_Y WIN_W WIN_H (client area, screen coordinates).
 window_geometry() {
   eval "$(xdotool getwindowgeometry --shell "$1" | sed 's/^X=/WIN_X=/; s/^Y=/WIN_Y=/; s/^WIDTH=/WIN_W=/; s/^HEIGHT=/WIN_H=/')"

@@ -10,12 +10,15 @@ SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "$E2E_TMP/tree/build"
 ln -s "$(cd "$E2E_BIN" && pwd)" "$E2E_TMP/tree/build/bin"
 : >"$E2E_TMP/stale"  # a file where a socket should be: a compositor that has gone
+# An X display number no server on this machine holds (other tests start Xvfb on free numbers).
+NO_X=97
+while [ -e "/tmp/.X11-unix/X$NO_X" ] || [ -e "/tmp/.X$NO_X-lock" ]; do NO_X=$((NO_X + 1)); done
 
 cases=(
   # environment                                   | what the message must say
   "DISPLAY= WAYLAND_DISPLAY=                       |no display is set"
   "DISPLAY= WAYLAND_DISPLAY=$E2E_TMP/stale         |the Wayland display \"$E2E_TMP/stale\" does not answer"
-  "DISPLAY=:97 WAYLAND_DISPLAY=                    |the X11 display \":97\" does not answer"
+  "DISPLAY=:$NO_X WAYLAND_DISPLAY=                 |the X11 display \":$NO_X\" does not answer"
   "DISPLAY= WAYLAND_DISPLAY= TK_VIDEO=wayland      |WAYLAND_DISPLAY is not set"
 )
 for c in "${cases[@]}"; do
@@ -25,10 +28,10 @@ for c in "${cases[@]}"; do
   for how in run.sh program; do
     rc=0
     if [ $how = run.sh ]; then
-      (cd "$E2E_TMP/tree" && env -u SDL_VIDEODRIVER -u TK_BACKEND "${assignments[@]}" bash "$SOURCE_DIR/scripts/run.sh" tileslide) \
+      (cd "$E2E_TMP/tree" && timeout 60 env -u SDL_VIDEODRIVER -u TK_BACKEND "${assignments[@]}" bash "$SOURCE_DIR/scripts/run.sh" tileslide) \
         >"$E2E_TMP/out" 2>&1 || rc=$?
     else
-      env -u SDL_VIDEODRIVER -u TK_BACKEND "${assignments[@]}" "$E2E_BIN/tileslide" >"$E2E_TMP/out" 2>&1 || rc=$?
+      timeout 60 env -u SDL_VIDEODRIVER -u TK_BACKEND "${assignments[@]}" "$E2E_BIN/tileslide" >"$E2E_TMP/out" 2>&1 || rc=$?
     fi
     [ "$rc" = 1 ] || fail "$how with $env_words: status $rc, expected 1: $(cat "$E2E_TMP/out")"
     grep -qF -- "$want" "$E2E_TMP/out" || fail "$how with $env_words: '$(cat "$E2E_TMP/out")' does not say '$want'"

@@ -69,9 +69,13 @@ mouse_to "$WIN" $((IMG + (TC - 1) * CELL + 25)) $((IMG + (TR - 1) * CELL + 25))
 mouse_down 1
 mouse_glide "$WIN" $((IMG + (BC - 1) * CELL + 25)) $((IMG + (BR - 1) * CELL + 25)) 12
 mouse_up 1
-sleep 0.3
 
-screenshot "$WIN" "$E2E_TMP/slid.png"
+# The program may be slow to take the events and repaint on a busy machine: wait for the board to
+# change (or the deadline), then judge the picture it shows.
+slid_board() {
+  screenshot "$WIN" "$E2E_TMP/slid.png" && read_board "$E2E_TMP/slid.png" && [ "$BC,$BR" != "$OBC,$OBR" ]
+}
+eventually slid_board || true
 read_board "$E2E_TMP/slid.png" || fail "after the slide the board is not 15 tiles and a blank: $(declare -p BOARD)"
 [ "$BC,$BR" = "$TC,$TR" ] || fail "the blank is at $BC,$BR; expected it where the tile was ($TC,$TR)"
 crop_cell "$E2E_TMP/slid.png" $TC $TR "$E2E_TMP/old-place.png"

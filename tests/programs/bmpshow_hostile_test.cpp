@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bmp_builder.h"
+#include "bmpshow_fixture.h"
 #include "bmpshow_window.h"
 #include "codec/bmp.h"
 #include "codec/picture_file.h"
@@ -28,15 +29,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kFile = "\"c:\\bitmap3.bmp\"";
+using bmpshow_test::Pattern;
+using bmpshow_test::Window;
 
-tk::Surface Pattern(int width, int height, tk::Pixel tint) {
-  tk::Surface s(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      s.row(y)[x] = static_cast<tk::Pixel>((x & 0xFF) << 16 | (y & 0xFF) << 8) | tint;
-  return s;
-}
+const std::string kFile = "\"c:\\bitmap3.bmp\"";
 
 // Bytes of `s`'s pixel memory that are resident: what decoding it really cost.
 std::uint64_t ResidentBytes(const tk::Surface& s) {
@@ -65,26 +61,6 @@ std::vector<std::uint8_t> TinyRleClaimingHugeSize() {
   f.pixels.resize(1024 - 14 - 40 - 8, 0);
   return tk_test::BuildBmp(f);
 }
-
-class Window {
- public:
-  Window() : root_(tk_test::TempDir()) {
-    fs::create_directories(root_ / "c");
-    setenv("DRIVE_ROOT", root_.c_str(), 1);
-    app.Create(Form1);
-  }
-  ~Window() { unsetenv("DRIVE_ROOT"); }
-
-  fs::path Dir() const { return root_ / "c"; }
-  fs::path File() const { return Dir() / "bitmap3.bmp"; }
-  void Press() { app.Click(Form1->Button1, 40, 36); }
-  tk::Surface Shown() const { return app.ShownControl(Form1->Image1); }
-
-  tk_test::HeadlessApp app;
-
- private:
-  fs::path root_;
-};
 
 struct Hostile {
   const char* name;

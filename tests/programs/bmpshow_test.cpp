@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bmpshow_fixture.h"
 #include "bmpshow_window.h"
 #include "codec/bmp.h"
 #include "headless_app.h"
@@ -34,18 +35,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using bmpshow_test::Pattern;
+using bmpshow_test::Window;
+
 constexpr tk::Pixel kWhite = tk::kWhitePixel;
 const tk::Pixel kWindowColour = tk::ToPixel(clBtnFace);
-
-// Every pixel differs from its neighbours and none is white, so a shifted, cut or missing pixel shows.
-// `tint` tells two such pictures apart.
-tk::Surface Pattern(int width, int height, tk::Pixel tint) {
-  tk::Surface s(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      s.row(y)[x] = static_cast<tk::Pixel>((x & 0xFF) << 16 | (y & 0xFF) << 8) | tint;
-  return s;
-}
 
 // What the 137 x 129 image area should show after `picture` is drawn at (1, 1) over `before`,
 // worked out pixel by pixel rather than with the toolkit's own copy.
@@ -69,28 +63,6 @@ std::size_t HeapInUse() {
   return m.uordblks + m.hblkhd;
 #endif
 }
-
-// The program's window on a fresh headless application, reading "c:\" from a scratch folder.
-class Window {
- public:
-  Window() : root_(tk_test::TempDir()) {
-    fs::create_directories(root_ / "c");
-    setenv("DRIVE_ROOT", root_.c_str(), 1);
-    app.Create(Form1);
-  }
-  ~Window() { unsetenv("DRIVE_ROOT"); }
-
-  fs::path File() const { return root_ / "c" / "bitmap3.bmp"; }
-  void Write(const tk::Surface& picture) { tk_test::WriteFile(File(), tk::bmp::Encode(picture)); }
-  void Write(const std::vector<std::uint8_t>& bytes) { tk_test::WriteFile(File(), bytes); }
-  void Press() { app.Click(Form1->Button1, 40, 36); }
-  tk::Surface Shown() const { return app.ShownControl(Form1->Image1); }
-
-  tk_test::HeadlessApp app;
-
- private:
-  fs::path root_;
-};
 
 class BmpShow : public ::testing::Test {
  protected:

@@ -85,6 +85,9 @@ TEST(PictureFile, RefusedBytesNameTheFileAndTheReason) {
 // A file cut short while it is mapped: reads past its new end see zeros and the reader is told,
 // instead of the process ending with SIGBUS; outside a guarded read such a fault still ends it.
 TEST(PictureFile, AFileCutShortWhileMappedIsNoticedNotACrash) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser build's file mappings are copies: a file cut short cannot fault";
+#endif
   const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   const fs::path file = tk_test::TempDir() / "shrinking.bin";
   tk_test::WriteFile(file, std::vector<std::uint8_t>(3 * page, 7));

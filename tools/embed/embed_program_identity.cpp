@@ -3,6 +3,8 @@
 // Usage: embed_program_identity ICON_FOLDER PROGRAM DESKTOP_FILE OUTPUT.cpp
 #include <zlib.h>
 
+#include "common/output_file.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +47,8 @@ const std::string kSignature = "\x89PNG\r\n\x1a\n";
 
 // Width and height from the IHDR chunk, or nothing for a file that is not a PNG.
 std::optional<std::pair<int, int>> PngSize(const std::string& png) {
-  if (png.compare(0, kSignature.size(), kSignature) != 0 || png.size() < 24 ||
+  // The signature, then IHDR's length, type and 13 bytes of data.
+  if (png.compare(0, kSignature.size(), kSignature) != 0 || png.size() < 33 ||
       png.compare(12, 4, "IHDR") != 0)
     return std::nullopt;
   return std::pair{static_cast<int>(Be32(png, 16)), static_cast<int>(Be32(png, 20))};
@@ -203,9 +206,8 @@ int main(int argc, char** argv) {
         << "  tk::RegisterProgramIdentity({" << Literal(Summary(ReadFile(argv[3]))) << ", {" << icon.width
         << ", " << icon.height << ", kIcon}});\n"
         << "  return true;\n}();\n\n}  // namespace\n";
-    std::ofstream file(argv[4], std::ios::binary | std::ios::trunc);
-    file << out.str();
-    if (!file) throw std::runtime_error(std::string("cannot write ") + argv[4]);
+    if (const std::string failure = tools::WriteOutputFile(argv[4], out.str()); !failure.empty())
+      throw std::runtime_error(failure);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "embed_program_identity: %s\n", e.what());
     return 1;

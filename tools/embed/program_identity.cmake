@@ -2,7 +2,7 @@
 # from its menu entry, compiled into the program so that it needs no file at run time.
 pkg_check_modules(TK_ZLIB REQUIRED IMPORTED_TARGET zlib)
 add_executable(embed_program_identity ${CMAKE_CURRENT_LIST_DIR}/embed_program_identity.cpp)
-target_link_libraries(embed_program_identity PRIVATE PkgConfig::TK_ZLIB)
+target_link_libraries(embed_program_identity PRIVATE PkgConfig::TK_ZLIB tool_output)
 
 set(TK_IDENTITY_ICONS ${CMAKE_BINARY_DIR}/program_icons)
 add_custom_command(OUTPUT ${TK_IDENTITY_ICONS}/drawn.stamp

@@ -16,13 +16,15 @@ namespace {
 // from a mapping, a fault inside it is answered by putting zero pages from the faulting page to the
 // mapping's end and noting the loss; the reader goes on over zeros and its result is thrown away.
 // Faults anywhere else go to whatever handled SIGBUS before.
+// mmap is not on POSIX's list of async-signal-safe calls, but on Linux it is a plain system call that
+// takes no user-space lock, so calling it from the handler is sound there.
 struct GuardedRange {
   const std::uint8_t* begin = nullptr;
   std::size_t size = 0;
   volatile std::sig_atomic_t lost = 0;
 };
 
-__attribute__((tls_model("initial-exec"))) thread_local GuardedRange* guarded = nullptr;
+thread_local GuardedRange* guarded = nullptr;
 struct sigaction previousBusAction {};
 std::uintptr_t pageSize = 4096;
 

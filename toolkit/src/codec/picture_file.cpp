@@ -103,6 +103,11 @@ std::atomic<std::uint64_t> bytesMapped{0}, bytesRead{0};
 const std::size_t pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 
 Surface Load(const std::filesystem::path& file, const std::string& shownName) {
+#ifdef __EMSCRIPTEN__
+  // Node's file system drops O_NONBLOCK, so a FIFO would block the open: look first.
+  if (struct stat first {}; ::stat(file.c_str(), &first) == 0 && !S_ISREG(first.st_mode))
+    ThrowCannotOpen(shownName, NotAFile(first.st_mode));
+#endif
   // Without O_NONBLOCK, opening a FIFO would wait for a writer; a regular file ignores the flag.
   const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) ThrowCannotOpen(shownName, OpenFailure(file, errno));
@@ -130,7 +135,9 @@ Surface Load(const std::filesystem::path& file, const std::string& shownName) {
   const std::function<void(std::size_t)> letGo = [&](std::size_t upTo) {
     const std::size_t end = upTo / pageSize * pageSize;
     if (end <= released) return;
+#ifndef __EMSCRIPTEN__  // there the mapping is a copy in the module's memory, which it never returns
     ::madvise(const_cast<std::uint8_t*>(mapping.bytes().data()) + released, end - released, MADV_DONTNEED);
+#endif
     released = end;
   };
   bmp::DecodeResult decoded;

@@ -31,6 +31,7 @@ void HintHugePages([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t b
 #endif
 }
 
+#ifndef __EMSCRIPTEN__
 // Fresh anonymous pages (zero until written), 2 MiB-aligned; null when the mapping cannot be had.
 PixelMemory MapZeroed(std::size_t bytes) {
   const std::size_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
@@ -47,6 +48,7 @@ PixelMemory MapZeroed(std::size_t bytes) {
   HintHugePages(reinterpret_cast<void*>(aligned), rounded);
   return PixelMemory(reinterpret_cast<Pixel*>(aligned), PixelMemoryFree{rounded});
 }
+#endif
 
 // Pixel memory for a width x height surface; zeroed when asked. Sizes are worked in 64 bits and
 // checked against the limit before any size_t is formed, so no product wraps on a 32-bit target.
@@ -62,8 +64,14 @@ PixelMemory Allocate(int width, int height, bool zeroed) {
   if (bytes <= pixelMemoryLimit.load(std::memory_order_relaxed)) {
     const auto size = static_cast<std::size_t>(bytes);
     if (zeroed) {
-      memory = bytes >= kHugePageThreshold ? MapZeroed(size)
-                                           : PixelMemory(static_cast<Pixel*>(std::calloc(count, sizeof(Pixel))));
+#ifdef __EMSCRIPTEN__
+      // WebAssembly memory is zero when fresh and has no pages to leave untouched.
+      memory.reset(static_cast<Pixel*>(std::calloc(count, sizeof(Pixel))));
+#else
+      memory = bytes >= kHugePageThreshold
+                   ? MapZeroed(size)
+                   : PixelMemory(static_cast<Pixel*>(std::calloc(count, sizeof(Pixel))));
+#endif
     } else if (bytes >= kHugePageThreshold) {
       const std::size_t rounded = (size + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
       memory.reset(static_cast<Pixel*>(std::aligned_alloc(kHugePageBytes, rounded)));
@@ -73,8 +81,8 @@ PixelMemory Allocate(int width, int height, bool zeroed) {
     }
   }
   if (!memory)
-    throw EOutOfResources("Not enough memory for a " + std::to_string(width) + " x " + std::to_string(height) +
-                          " bitmap");
+    throw EOutOfResources("Not enough memory for a " + std::to_string(width) + " x " +
+                          std::to_string(height) + " bitmap");
   return memory;
 }
 
