@@ -141,34 +141,5 @@ measure_once() {
 }
 
 echo "Start-up on Xvfb $DISPLAY (no window manager), $reps rounds, idle CPU over ${idle}s; $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
-# Rounds: each pair measured side by side, the floor first in odd rounds and second in even ones.
-for round in $(seq "$reps"); do
-  for i in "${!pairs[@]}"; do
-    floor_cmd="${pairs[$i]%%|*}" cmd="${pairs[$i]#*|}"
-    if [ $((round % 2)) -eq 1 ]; then
-      f="$(measure_once "$floor_cmd" "$work/floor$i.log")"
-      p="$(measure_once "$cmd" "$work/run$i.log")"
-    else
-      p="$(measure_once "$cmd" "$work/run$i.log")"
-      f="$(measure_once "$floor_cmd" "$work/floor$i.log")"
-    fi
-    echo "$f $p" >>"$work/rounds$i"
-  done
-done
-
-width=7
-for pair in "${pairs[@]}"; do
-  label="${pair#*|}"
-  label="${label/#$here\//}"
-  if [ "${#label}" -gt "$width" ]; then width=${#label}; fi
-done
-printf '%-*s %10s %10s %7s %10s %7s %11s  %s\n' "$width" "command" "start ms" "CPU ms" "ratio" "peak MiB" "ratio" \
-  "idle ticks" "(ratios: CPU to first window, peak memory; median of rounds, lowest-highest)"
-for i in "${!pairs[@]}"; do
-  label="${pairs[$i]#*|}"
-  label="${label/#$here\//}"
-  name="$(basename "${label%% *}")"
-  # Columns of a round: floor ms kib ticks cpu, program ms kib ticks cpu; rounds where either opened
-  # no window are left out.
-  awk -v w="$width" -v l="$label" -v name="$name" -v n="$reps" -v idle="$idle" -f "$here/bench/lib/startup_report.awk" "$work/rounds$i"
-done
+run_rounds "$work"
+report_rounds "$work" X11

@@ -91,6 +91,8 @@ measure_once() {
       waited=$((waited + 1))
       if ! kill -0 "$prog_pid" 2>/dev/null || [ "$waited" -ge $((map_timeout * 2)) ]; then
         stop_program
+        # Said on stderr, as the rounds are read from stdout.
+        { echo "${words[*]}: no window (it exited, or none within ${map_timeout}s); its output:"; tail -n 5 "$log" | sed 's/^/    /'; } >&2
         echo "- - - -"
         return 0
       fi
@@ -108,32 +110,5 @@ measure_once() {
 }
 
 echo "Start-up on Wayland (headless sway, pixman), $reps rounds, idle CPU over ${idle}s; $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
-# Not in a $(...) subshell: measure_once must keep the program as this shell's child to wait for it.
-for round in $(seq "$reps"); do
-  for i in "${!pairs[@]}"; do
-    floor_cmd="${pairs[$i]%%|*}" cmd="${pairs[$i]#*|}"
-    if [ $((round % 2)) -eq 1 ]; then
-      measure_once "$floor_cmd" "$E2E_TMP/floor$i.log" >"$E2E_TMP/f"
-      measure_once "$cmd" "$E2E_TMP/run$i.log" >"$E2E_TMP/p"
-    else
-      measure_once "$cmd" "$E2E_TMP/run$i.log" >"$E2E_TMP/p"
-      measure_once "$floor_cmd" "$E2E_TMP/floor$i.log" >"$E2E_TMP/f"
-    fi
-    echo "$(<"$E2E_TMP/f") $(<"$E2E_TMP/p")" >>"$E2E_TMP/rounds$i"
-  done
-done
-
-width=7
-for pair in "${pairs[@]}"; do
-  label="${pair#*|}"
-  label="${label/#$here\//}"
-  if [ "${#label}" -gt "$width" ]; then width=${#label}; fi
-done
-printf '%-*s %10s %10s %7s %10s %7s %11s  %s\n' "$width" "command" "start ms" "CPU ms" "ratio" "peak MiB" "ratio" \
-  "idle ticks" "(ratios: CPU to first window, peak memory; median of rounds, lowest-highest)"
-for i in "${!pairs[@]}"; do
-  label="${pairs[$i]#*|}"
-  label="${label/#$here\//}"
-  name="$(basename "${label##*[= ]}") on Wayland"
-  awk -v w="$width" -v l="$label" -v name="$name" -v n="$reps" -v idle="$idle" -f "$here/bench/lib/startup_report.awk" "$E2E_TMP/rounds$i"
-done
+run_rounds "$E2E_TMP"
+report_rounds "$E2E_TMP" Wayland

@@ -1,17 +1,39 @@
 #!/usr/bin/env bash
-# The browser build's sizes and start-up: each program's wasm gzipped, and its first picture after
-# navigation in headless Chromium against a floor page (a canvas of the same size filled by script),
-# runs interleaved, medians printed in the rows bench/startup.sh prints; idle ticks are the page's
-# main-thread task time over 2 s with nothing to do (from 1 s after it), in 10 ms ticks.
-# Usage: bench/web_bench.sh [-n RUNS] [SITE_DIR]   (the site from `make web`, build-web/site by default)
+# The browser build's start-up and sizes: each program's first picture after navigation in headless
+# Chromium against a floor page (a canvas of the same size filled by script), its JS heap and idle
+# main-thread time, and its wasm gzipped.
+#
+# usage: bench/web_bench.sh [-n ROUNDS] [SITE_DIR]   (the site from `make web`, build-web/site by default)
+#
+# Every round opens each program's page next to its floor page (which goes first alternates from round
+# to round) in one browser; the ratios are taken round by round: medians, with the lowest and highest
+# as the spread. The first picture is the page's own mark (tkPage.firstPicture, ms since navigation
+# started). Idle ticks are the page's main-thread task time over 2 s with nothing to do (from 1 s after
+# the first picture, once the engine's optimising compile is done), in 10 ms ticks, the floor page's
+# beside them. Goals: first picture <= 500 ms, wasm <= 600 KB (1000 bytes) gzipped (gzip -9), no idle
+# ticks.
+#
+# Prints a table for people and the @row lines scripts/bench_table.py collects (see bench/README.md).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-reps=9
-if [ "${1:-}" = "-n" ]; then reps=$2; shift 2; fi
+reps=7
+while getopts "n:h" opt; do
+  case "$opt" in
+    n) reps="$OPTARG" ;;
+    *) sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
 site="${1:-$here/build-web/site}"
 for f in tileslide picjigsaw bmpshow; do
-  [ -f "$site/$f.wasm" ] || { echo "The site is not built: there is no $site/$f.wasm (make web)." >&2; exit 1; }
+  [ -f "$site/$f.wasm" ] && [ -f "$site/$f.html" ] ||
+    { echo "The site is not built: there is no $site/$f.wasm (make web)." >&2; exit 1; }
 done
+[ -x "${TK_CHROMIUM:-/usr/bin/chromium}" ] ||
+  { echo "Headless Chromium is missing (scripts/deps.sh --web installs it)." >&2; exit 1; }
+/usr/bin/python3 -c 'import websockets' 2>/dev/null ||
+  { echo "python3-websockets is missing (scripts/deps.sh --web installs it)." >&2; exit 1; }
+
 exec /usr/bin/python3 - "$here" "$site" "$reps" <<'PY'
 import asyncio, gzip, os, shutil, statistics, sys, tempfile
 here, site, reps = sys.argv[1], sys.argv[2], int(sys.argv[3])
@@ -19,6 +41,9 @@ sys.path.insert(0, os.path.join(here, "tests", "web"))
 import browser
 
 SIZES = {"tileslide": (270, 261), "picjigsaw": (600, 367), "bmpshow": (688, 453)}
+FIRST_PICTURE_GOAL_MS = 500
+WASM_GOAL_KB = 600
+IDLE_S = 2
 FLOOR = """<!doctype html><html><head><meta charset="utf-8"><link rel="stylesheet" href="page.css"></head>
 <body><main><div id="window-host"><canvas width="%d" height="%d"></canvas></div></main><script>
 window.tkPage = {firstPicture: null};
@@ -34,55 +59,89 @@ async def metrics(page):
 
 
 async def measure(page, url):
+    """(first picture ms, JS heap MiB, idle ticks) of one page load."""
     await page.open(url)
     first = await page.eval("tkPage.firstPicture")
-    # A second for what loading leaves behind (the engine's optimising compile of the wasm), then idle.
     await asyncio.sleep(1)
     before = await metrics(page)
-    await asyncio.sleep(2)
+    await asyncio.sleep(IDLE_S)
     after = await metrics(page)
     idle_ticks = round((after["TaskDuration"] - before["TaskDuration"]) * 100)
     return first, after["JSHeapTotalSize"] / 2**20, idle_ticks
 
 
-async def main():
+def row(*fields):
+    print("@row\t" + "\t".join(str(f).replace("\t", " ") for f in fields))
+
+
+def spread(ratios):
+    return "%.2f-%.2fx" % (min(ratios), max(ratios))
+
+
+async def run(work):
+    rounds = {prog: [] for prog in SIZES}  # per round: (floor result, program result)
+    with browser.serve(work) as base:
+        async with browser.chromium() as page:
+            await page.call("Performance.enable")
+            # One load left uncounted: the browser's own first navigation is neither page's cost.
+            await page.open(base + "/floor_%dx%d.html" % SIZES["tileslide"])
+            for r in range(reps):
+                for prog, (w, h) in SIZES.items():
+                    urls = [base + "/floor_%dx%d.html" % (w, h), base + "/" + prog + ".html"]
+                    if r % 2:
+                        urls.reverse()
+                    got = [await measure(page, u) for u in urls]
+                    rounds[prog].append(tuple(got[::-1]) if r % 2 else tuple(got))
+    return rounds
+
+
+def report(rounds):
+    print("First picture after navigation in headless Chromium, %d rounds, idle page over %d s; %d CPUs, load %s"
+          % (reps, IDLE_S, os.cpu_count(), " ".join(open("/proc/loadavg").read().split()[:3])))
+    print("%-10s %10s %10s %7s %10s %10s %7s %11s %9s" % ("page", "first ms", "floor ms", "ratio", "heap MiB",
+                                                         "floor MiB", "ratio", "idle ticks", "wasm KB"))
+    for prog, runs in rounds.items():
+        first = [p[0] for _, p in runs]
+        floor_first = [f[0] for f, _ in runs]
+        heap = [p[1] for _, p in runs]
+        floor_heap = [f[1] for f, _ in runs]
+        ticks = max(p[2] for _, p in runs)
+        floor_ticks = max(f[2] for f, _ in runs)
+        r_first = [p[0] / f[0] for f, p in runs if f[0] > 0]
+        r_heap = [p[1] / f[1] for f, p in runs if f[1] > 0]
+        with open(os.path.join(site, prog + ".wasm"), "rb") as f:
+            kb = len(gzip.compress(f.read(), 9)) / 1000
+        ms, fms = statistics.median(first), statistics.median(floor_first)
+        mib, fmib = statistics.median(heap), statistics.median(floor_heap)
+        print("%-10s %10.1f %10.1f %6.2fx %10.1f %10.1f %6.2fx %11d %9.1f" % (
+            prog, ms, fms, statistics.median(r_first), mib, fmib, statistics.median(r_heap), ticks, kb))
+
+        name = prog + " in the browser"
+        verdict = "ok" if ms <= FIRST_PICTURE_GOAL_MS else "MISS"
+        if min(first) <= FIRST_PICTURE_GOAL_MS <= max(first):
+            verdict += " (goal within rounds' %.0f-%.0f ms)" % (min(first), max(first))
+        row(name + " first picture after navigation, wall / floor page", "%.1f ms" % ms, "%.1f ms" % fms,
+            "%.2fx" % statistics.median(r_first), spread(r_first), "<= %d ms" % FIRST_PICTURE_GOAL_MS, verdict)
+        row(name + " JS heap / floor page", "%.1f MiB" % mib, "%.1f MiB" % fmib, "%.2fx" % statistics.median(r_heap),
+            spread(r_heap), "-", "-")
+        row(name + " main-thread ticks over %d s idle" % IDLE_S, ticks, floor_ticks, "-", "highest of %d" % len(runs), "0",
+            "ok" if ticks == 0 else "MISS")
+        row(prog + ".wasm gzipped (-9)", "%.1f KB" % kb, "-", "-", "-", "<= %d KB" % WASM_GOAL_KB,
+            "ok" if kb <= WASM_GOAL_KB else "MISS")
+
+
+def main():
     work = tempfile.mkdtemp(prefix="tk-web-bench-")
     try:
         for name in os.listdir(site):
-            os.symlink(os.path.join(site, name), os.path.join(work, name))
-        pages = []
-        for prog, (w, h) in SIZES.items():
-            floor = "floor_%dx%d.html" % (w, h)
-            with open(os.path.join(work, floor), "w") as f:
+            os.symlink(os.path.join(os.path.abspath(site), name), os.path.join(work, name))
+        for w, h in SIZES.values():
+            with open(os.path.join(work, "floor_%dx%d.html" % (w, h)), "w") as f:
                 f.write(FLOOR % (w, h))
-            pages += [("web/" + floor.replace(".html", ""), floor), ("web/" + prog, prog + ".html")]
-        results = {label: [] for label, _ in pages}
-        with browser.serve(work) as base:
-            async with browser.chromium() as page:
-                await page.call("Performance.enable")
-                for _ in range(reps):
-                    for label, path in pages:
-                        results[label].append(await measure(page, base + "/" + path))
-        print("First picture after navigation in headless Chromium, %d runs each, interleaved; idle page over 2 s;"
-              " %d CPUs, load %s" % (reps, os.cpu_count(), " ".join(open("/proc/loadavg").read().split()[:3])))
-        width = max(len(label) for label in results)
-        print("%-*s %10s %7s %10s %7s %11s" % (width, "command", "start ms", "ratio", "peak MiB", "ratio", "idle ticks"))
-        floor = None
-        for label, runs in results.items():
-            ms = statistics.median(r[0] for r in runs)
-            mib = statistics.median(r[1] for r in runs)
-            ticks = max(r[2] for r in runs)
-            if "floor_" in label:
-                floor = (ms, mib)
-            print("%-*s %10.1f %6.2fx %10.1f %6.2fx %11d" % (width, label, ms, ms / floor[0], mib, mib / floor[1], ticks))
-        print()
-        print("%-*s %10s %7s" % (width, "wasm", "gzip KiB", "goal"))
-        for prog in SIZES:
-            data = open(os.path.join(site, prog + ".wasm"), "rb").read()
-            print("%-*s %10.1f %7s" % (width, "web/" + prog + ".wasm", len(gzip.compress(data, 9)) / 1024, "<= 600"))
+        report(asyncio.run(run(work)))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
 
-asyncio.run(main())
+main()
 PY

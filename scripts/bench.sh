@@ -25,9 +25,21 @@ for b in "$build"/bin/*_bench; do
     run "$name" "$b"
   fi
 done
+# The browser pages are measured as this tree builds them: with emscripten installed the site is
+# brought up to date first (quick when it is), so web_bench never times a stale one.
+web_unbuilt=""
+if command -v emcc >/dev/null; then
+  echo "== web site" >&2
+  bash scripts/web_build.sh --site-only >"$out/web_build.log" 2>&1 ||
+    web_unbuilt="the site did not build: $(tail -n 1 "$out/web_build.log" | tr '\t' ' ')"
+fi
 for script in bench/*.sh; do
   name=$(basename "$script" .sh)
   echo "== $name" >&2
+  if [ "$name" = web_bench ] && [ -n "$web_unbuilt" ]; then
+    printf '@row\t%s: not measured\t-\t-\t-\t-\t-\t%s\n' "$name" "$web_unbuilt" >"$out/$name.out"
+    continue
+  fi
   # A script that cannot measure here (a build or tool missing) becomes one row saying why.
   if ! BUILD_DIR="$build" bash "$script" >"$out/$name.out" 2>&1; then
     printf '@row\t%s: not measured\t-\t-\t-\t-\t-\t%s\n' "$name" \

@@ -1,5 +1,6 @@
 # Shell helpers shared by the start-up measurements (bench/startup.sh on X11, bench/wayland_startup.sh on
-# Wayland). Source it; stop_program works on $prog_pid.
+# Wayland). Source it; stop_program works on $prog_pid, run_rounds and report_rounds on $pairs, $reps,
+# $idle and $here.
 
 run_ms() {  # CPU time of all a process's threads so far, in ms
   local total=0 t ns
@@ -30,3 +31,45 @@ stop_program() {
 }
 
 median() { sort -n | awk '{v[NR] = $1} END { if (NR == 0) exit; print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# The rounds of every pair in $pairs ("floor command|program command"): $reps rounds, each pair measured
+# side by side, the floor first in odd rounds and second in even ones, through the caller's
+# measure_once COMMAND LOG (one run's "ms kib ticks cpu_ms", or "- - - -"). Appends "floor program" a
+# round to DIR/rounds<i>. Not in a $(...) subshell: the program stays this shell's child to wait for.
+run_rounds() {  # run_rounds DIR
+  local dir="$1" round i floor_cmd cmd
+  for round in $(seq "$reps"); do
+    for i in "${!pairs[@]}"; do
+      floor_cmd="${pairs[$i]%%|*}" cmd="${pairs[$i]#*|}"
+      if [ $((round % 2)) -eq 1 ]; then
+        measure_once "$floor_cmd" "$dir/floor$i.log" >"$dir/f"
+        measure_once "$cmd" "$dir/run$i.log" >"$dir/p"
+      else
+        measure_once "$cmd" "$dir/run$i.log" >"$dir/p"
+        measure_once "$floor_cmd" "$dir/floor$i.log" >"$dir/f"
+      fi
+      echo "$(<"$dir/f") $(<"$dir/p")" >>"$dir/rounds$i"
+    done
+  done
+}
+
+# The table of run_rounds' results and their @row lines, each figure named "<program> on WHERE".
+report_rounds() {  # report_rounds DIR WHERE
+  local dir="$1" where="$2" width=7 pair label prog i
+  for pair in "${pairs[@]}"; do
+    label="${pair#*|}"
+    label="${label/#$here\//}"
+    if [ "${#label}" -gt "$width" ]; then width=${#label}; fi
+  done
+  printf '%-*s %10s %10s %7s %10s %7s %11s  %s\n' "$width" "command" "start ms" "CPU ms" "ratio" "peak MiB" "ratio" \
+    "idle ticks" "(ratios: CPU to first window, peak memory; median of rounds, lowest-highest)"
+  for i in "${!pairs[@]}"; do
+    label="${pairs[$i]#*|}"
+    label="${label/#$here\//}"
+    # Named after the program: the first word past any NAME=value words.
+    prog="$label"
+    while [[ "$prog" =~ ^[A-Za-z_][A-Za-z0-9_]*=[^[:space:]]*[[:space:]]+(.*)$ ]]; do prog="${BASH_REMATCH[1]}"; done
+    awk -v w="$width" -v l="$label" -v name="$(basename "${prog%% *}") on $where" -v n="$reps" -v idle="$idle" \
+      -f "$here/bench/lib/startup_report.awk" "$dir/rounds$i"
+  done
+}

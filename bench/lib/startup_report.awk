@@ -12,7 +12,11 @@ $1 != "-" && $5 != "-" && $4 > 0 {
   rw[k] = $5 / $1; rc[k] = $8 / $4; rk[k] = $6 / $2
 }
 END {
-  if (k == 0) { printf "%-*s   opened no window (exited, or none within the time allowed)\n", w, l; exit }
+  if (k == 0) {
+    printf "%-*s   opened no window (exited, or none within the time allowed)\n", w, l
+    printf "@row\t%s start to first window: not measured\t-\t-\t-\t-\t-\tno window, or none from its floor\n", name
+    exit
+  }
   m = med(pms, k); fm = med(fms, k); c = med(pc, k); fcm = med(fc, k); kb = med(pk, k); fkb = med(fk, k)
   rcm = med(rc, k); rclo = rc[1]; rchi = rc[k]; rwm = med(rw, k); rwlo = rw[1]; rwhi = rw[k]
   rkm = med(rk, k); rklo = rk[1]; rkhi = rk[k]
