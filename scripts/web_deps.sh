@@ -14,8 +14,9 @@ have_src() { grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/
 added_src=0
 if ! have_src; then
   echo "Adding a deb-src entry for the Debian archive"
-  uri=$(grep -rhsE '^URIs:.*debian/?$' /etc/apt/sources.list.d/*.sources | head -1 | awk '{print $2}')
-  [ -n "$uri" ] || uri=$(grep -hsE '^deb .*debian/? ' /etc/apt/sources.list | head -1 | awk '{print $2}')
+  # Either file may be missing (a minimal system has only sources.list): grep then fails, which is fine.
+  uri=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -E '^URIs:.*debian/?$' | head -1 | awk '{print $2}' || true)
+  [ -n "$uri" ] || uri=$(grep -hsE '^deb .*debian/? ' /etc/apt/sources.list | head -1 | awk '{print $2}' || true)
   [ -n "$uri" ] || uri=http://deb.debian.org/debian
   codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
   printf 'Types: deb-src\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
