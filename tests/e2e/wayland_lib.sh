@@ -166,7 +166,9 @@ set_output_scale() {
 
 # grim's picture of the rectangle "x y width height" ($1, logical units) as PNG $2, one pixel per
 # logical pixel: at a scale above 1 it must show each as a whole block of one colour, and one pixel of
-# each block is kept.
+# each block is kept. A frame that is not whole blocks (the compositor can show one stretched while the
+# window catches up with a new scale) makes it return 1 with the reason in WL_SHOT_WHY, so that callers
+# waiting for a picture try again.
 wayland_shot() {
   local x y w h s=$WL_SCALE
   read -r x y w h <<<"$1"
@@ -181,7 +183,8 @@ wayland_shot() {
   convert "$2" -sample "$((w * s))x$((h * s))!" "$E2E_TMP/blocks.png"
   local n
   n=$(compare -metric AE "$E2E_TMP/raw.png" "$E2E_TMP/blocks.png" null: 2>&1 || true)
-  [ "$n" = 0 ] || fail "at scale $s the window is not whole ${s}x$s blocks: $n pixels differ"
+  WL_SHOT_WHY="at scale $s the window is not whole ${s}x$s blocks: $n pixels differ"
+  [ "$n" = 0 ]
 }
 
 # One pointer command (see wl_pointer.c), sent once the compositor has handled the last.

@@ -34,16 +34,21 @@ wait_same() {
   shift 2
   local deadline=$((SECONDS + 10))
   while [ $SECONDS -lt $deadline ]; do
-    wayland_shot "$geo" "$E2E_TMP/now.png"
+    if ! wayland_shot "$geo" "$E2E_TMP/now.png"; then
+      n="$WL_SHOT_WHY"
+      sleep 0.2
+      continue
+    fi
     convert "$E2E_TMP/now.png" "$@" "$E2E_TMP/now-cut.png"
     convert "$want" "$@" "$E2E_TMP/want-cut.png"
     n=$(differing "$E2E_TMP/want-cut.png" "$E2E_TMP/now-cut.png")
     [ "$n" = 0 ] && return 0
+    n="$n pixels differ"
     sleep 0.2
   done
   cp "$E2E_TMP/now.png" "$E2E_TMP/differs-from-$(basename "$want")"
   keep "$want" "$E2E_TMP/differs-from-$(basename "$want")"
-  fail "the window differs from $(basename "$want") in $n pixels"
+  fail "the window differs from $(basename "$want"): $n"
 }
 
 # The window at $2 must be $3 x $4.
@@ -188,7 +193,7 @@ rm "$DRIVES/c/bitmap3.bmp"
 wl_click "$GEO" $BTN_X $BTN_Y
 BOX=$(wayland_window bmpshow)
 read -r _ _ BW BH <<<"$BOX"
-wayland_shot "$BOX" "$E2E_TMP/bmpshow-error.png"
+wayland_shot "$BOX" "$E2E_TMP/bmpshow-error.png" || fail "$WL_SHOT_WHY"
 keep "$E2E_TMP/bmpshow-error.png"
 [ "$(pixel "$E2E_TMP/bmpshow-error.png" $((BW / 2 - 30)) $((BH - 24)))" = "212 208 200" ] ||
   fail "no OK button at the foot of the error box"
