@@ -39,8 +39,12 @@
         current = page.module = m;
         m.ENV.TK_BACKEND = 'web';
         m.ENV.DRIVE_ROOT = '/drives';
-        if (chosen && pictureMode === 'restart') m.FS.writeFile(drivePath(pictureFile), chosen);
       }],
+      // The chosen picture replaces the preloaded one only once the preloaded files are in place:
+      // written earlier, the preload would find the file there and stop the program.
+      onRuntimeInitialized: function () {
+        if (chosen && pictureMode === 'restart') current.FS.writeFile(drivePath(pictureFile), chosen);
+      },
       onPicture: function () {
         if (page.firstPicture === null) page.firstPicture = performance.now();
       },
