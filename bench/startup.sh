@@ -23,22 +23,8 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-reps=7
-idle=2
-build="${BUILD_DIR:-$here/build}"
-floor_size="${FLOOR_SIZE:-270x261}"
-settle=0.3
-map_timeout=10
-
-while getopts "n:i:b:h" opt; do
-  case "$opt" in
-    n) reps="$OPTARG" ;;
-    i) idle="$OPTARG" ;;
-    b) build="$OPTARG" ;;
-    *) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
-  esac
-done
-shift $((OPTIND - 1))
+source "$here/bench/lib/startup_common.sh"
+startup_options 10 "$@"
 
 for tool in Xvfb xev; do
   command -v "$tool" >/dev/null || { echo "startup.sh needs $tool (scripts/deps.sh installs it)." >&2; exit 1; }
@@ -49,17 +35,7 @@ if [ ! -x "$floor_bin" ]; then
   exit 1
 fi
 
-# Pairs of floor and program, as "floor command|program command".
-pairs=()
-if [ $# -gt 0 ]; then
-  for cmd in "$@"; do pairs+=("$floor_bin ${floor_size%x*} ${floor_size#*x}|$cmd"); done
-else
-  # Each program's client size, as its layout gives it.
-  for entry in tileslide:270x261 picjigsaw:600x367 bmpshow:688x453; do
-    prog="${entry%%:*}" size="${entry#*:}"
-    [ -x "$build/bin/$prog" ] && pairs+=("$floor_bin ${size%x*} ${size#*x}|$build/bin/$prog")
-  done
-fi
+startup_pairs
 [ ${#pairs[@]} -gt 0 ] || { echo "Nothing to measure: no programs in $build/bin." >&2; exit 1; }
 
 work="$(mktemp -d)"
@@ -104,7 +80,6 @@ drain_events() {
   while IFS= read -r -t 0.05 _ <&"$events"; do :; done || true
 }
 
-source "$here/bench/lib/startup_common.sh"
 
 # One run of one command: prints "ms kib ticks cpu_ms", or "- - - -" when no window appeared.
 measure_once() {

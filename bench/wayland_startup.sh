@@ -13,41 +13,17 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-reps=7
-idle=2
-build="${BUILD_DIR:-$here/build}"
-floor_size="${FLOOR_SIZE:-270x261}"
-settle=0.3
-map_timeout=10
-
-while getopts "n:i:b:h" opt; do
-  case "$opt" in
-    n) reps="$OPTARG" ;;
-    i) idle="$OPTARG" ;;
-    b) build="$OPTARG" ;;
-    *) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
-  esac
-done
-shift $((OPTIND - 1))
+source "$here/bench/lib/startup_common.sh"
+startup_options 7 "$@"
 build="$(cd "$build" && pwd)"
 
 E2E_BUILD="$build"
 source "$here/tests/e2e/lib.sh"
 source "$here/tests/e2e/wayland_lib.sh"
-source "$here/bench/lib/startup_common.sh"
 floor_bin="$build/bin/bare_sdl_window"
 [ -x "$floor_bin" ] || fail "The floor is not built: there is no $floor_bin (build the tools first, or pass -b BUILD_DIR)."
 
-# Pairs of floor and program, as "floor command|program command".
-pairs=()
-if [ $# -gt 0 ]; then
-  for cmd in "$@"; do pairs+=("$floor_bin ${floor_size%x*} ${floor_size#*x}|$cmd"); done
-else
-  for entry in tileslide:270x261 picjigsaw:600x367 bmpshow:688x453; do
-    prog="${entry%%:*}" size="${entry#*:}"
-    [ -x "$build/bin/$prog" ] && pairs+=("$floor_bin ${size%x*} ${size#*x}|$build/bin/$prog")
-  done
-fi
+startup_pairs
 [ ${#pairs[@]} -gt 0 ] || fail "Nothing to measure: no programs in $build/bin."
 
 start_sway

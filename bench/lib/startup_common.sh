@@ -2,6 +2,42 @@
 # Wayland). Source it; stop_program works on $prog_pid, run_rounds and report_rounds on $pairs, $reps,
 # $idle and $here.
 
+# The settings and options both scripts take: -n ROUNDS, -i IDLE_SECONDS, -b BUILD_DIR. -h (or a wrong
+# option) prints lines 2 to USAGE_END of the calling script. The commands left over go to $commands.
+startup_options() {  # startup_options USAGE_END "$@"
+  local usage_end="$1" opt OPTIND=1
+  shift
+  reps=7 idle=2 settle=0.3 map_timeout=10
+  build="${BUILD_DIR:-$here/build}"
+  floor_size="${FLOOR_SIZE:-270x261}"
+  while getopts "n:i:b:h" opt; do
+    case "$opt" in
+      n) reps="$OPTARG" ;;
+      i) idle="$OPTARG" ;;
+      b) build="$OPTARG" ;;
+      *) sed -n "2,${usage_end}p" "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    esac
+  done
+  commands=("${@:OPTIND}")
+}
+
+# Pairs of floor and program, as "floor command|program command": each of $commands beside a floor window
+# of $floor_size, or, with none, each built program beside a floor of its own client size (as its layout
+# gives it). Empty when there is nothing to measure.
+startup_pairs() {
+  local cmd entry prog size
+  pairs=()
+  if [ ${#commands[@]} -gt 0 ]; then
+    for cmd in "${commands[@]}"; do pairs+=("$floor_bin ${floor_size%x*} ${floor_size#*x}|$cmd"); done
+  else
+    for entry in tileslide:270x261 picjigsaw:600x367 bmpshow:688x453; do
+      prog="${entry%%:*}" size="${entry#*:}"
+      [ -x "$build/bin/$prog" ] && pairs+=("$floor_bin ${size%x*} ${size#*x}|$build/bin/$prog")
+    done
+  fi
+  return 0
+}
+
 run_ms() {  # CPU time of all a process's threads so far, in ms
   local total=0 t ns
   for t in /proc/"$1"/task/*/schedstat; do
