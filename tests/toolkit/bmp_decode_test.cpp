@@ -3,11 +3,14 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "bmp_builder.h"
 #include "codec/bmp.h"
+#include "codec/bmp_format.h"
+#include "codec/bmp_rle.h"
 
 namespace {
 
@@ -274,6 +277,21 @@ Bytes RleFile(int width, int height, std::uint32_t compression, Bytes data) {
   return BuildBmp(f);
 }
 
+// The picture both ways the decoder fills RLE pictures: onto fresh zeroed memory, leaving what the data
+// skips, and onto memory holding old pixels, clearing what it skips. Both must agree.
+std::vector<Pixel> RlePixels(const Bytes& file) {
+  tk::bmp::detail::Format f;
+  EXPECT_EQ(tk::bmp::detail::ParseFormat(file, tk::bmp::kMaxPixels, f), "");
+  const std::span<const std::uint8_t> data = std::span<const std::uint8_t>(file).subspan(f.pixelOffset);
+  tk::Surface fresh = tk::Surface::Zeroed(f.width, f.height);
+  tk::bmp::detail::DecodeRle(data, f, fresh, false);
+  tk::Surface used(f.width, f.height, 0xABCDEF);
+  tk::bmp::detail::DecodeRle(data, f, used, true);
+  EXPECT_EQ(PixelsOf(used), PixelsOf(fresh)) << "decoding onto old pixels";
+  EXPECT_EQ(PixelsOf(DecodeOk(file)), PixelsOf(fresh)) << "the decoder's own choice";
+  return PixelsOf(fresh);
+}
+
 struct RleCase {
   const char* name;
   int width, height;
@@ -313,9 +331,7 @@ TEST(BmpDecode, Rle8RunsDeltasAndClipping) {
   };
   for (const RleCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const tk::Surface s = DecodeOk(RleFile(c.width, c.height, 1, c.data));
-    ASSERT_EQ(s.width(), c.width);
-    EXPECT_EQ(PixelsOf(s), c.expected);
+    EXPECT_EQ(RlePixels(RleFile(c.width, c.height, 1, c.data)), c.expected);
   }
 }
 
@@ -330,7 +346,7 @@ TEST(BmpDecode, Rle4AlternatesNibbles) {
   };
   for (const RleCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(PixelsOf(DecodeOk(RleFile(c.width, c.height, 2, c.data))), c.expected);
+    EXPECT_EQ(RlePixels(RleFile(c.width, c.height, 2, c.data)), c.expected);
   }
 }
 
@@ -347,15 +363,14 @@ TEST(BmpDecode, Os2Rle24RunsCarryBgrTriples) {
       0, 3,    1,    2,    3, 4, 5, 6, 7, 8, 9, 0,  // absolute run of three, padded
       0, 1,                                         // end of picture
   };
-  EXPECT_EQ(PixelsOf(DecodeOk(BuildBmp(f))),
-            (std::vector<Pixel>{0x030201, 0x060504, 0x090807, 0x102030, 0x102030, U}));
+  EXPECT_EQ(RlePixels(BuildBmp(f)), (std::vector<Pixel>{0x030201, 0x060504, 0x090807, 0x102030, 0x102030, U}));
 }
 
 // Work is bounded by the input: a long stream of no-op commands on a tiny picture ends promptly.
 TEST(BmpDecode, RleNoOpStreamsEnd) {
   Bytes data;
   for (int i = 0; i < 200000; ++i) data.insert(data.end(), {0, 2, 0, 0, 0, 0, 200, 1});
-  EXPECT_EQ(PixelsOf(DecodeOk(RleFile(1, 1, 1, data))), std::vector<Pixel>{U});
+  EXPECT_EQ(RlePixels(RleFile(1, 1, 1, data)), std::vector<Pixel>{U});
 }
 
 // ---- Refusals ----

@@ -4,11 +4,12 @@
 #include <algorithm>
 
 #include "codec/bmp.h"
+#include "codec/row_kernels.h"
 
 namespace tk::bmp::detail {
 namespace {
 
-// Pixels the data leaves undefined are kUndefinedPixel, which is 0: the surface starts zeroed, so
+// Pixels the data leaves undefined are kUndefinedPixel, which is 0: on a surface that starts zeroed,
 // skipping them writes nothing, and a small file that skips most of a large picture touches little.
 static_assert(kUndefinedPixel == 0, "skipped pixels rely on the surface starting zeroed");
 
@@ -17,7 +18,8 @@ static_assert(kUndefinedPixel == 0, "skipped pixels rely on the surface starting
 // y == height means past the top, where nothing more is written.
 class Cursor {
  public:
-  explicit Cursor(Surface& s) : s_(s), w_(s.width()), h_(s.height()) {}
+  // `clear`: pixels passed over are written kUndefinedPixel (the surface did not start zeroed).
+  Cursor(Surface& s, bool clear) : s_(s), w_(s.width()), h_(s.height()), clear_(clear) {}
 
   // How many of `n` pixels starting here land inside the picture.
   int room(int n) const { return y_ >= h_ ? 0 : std::min(n, w_ - x_); }
@@ -34,14 +36,19 @@ class Cursor {
   }
 
  private:
-  // Moves forward to (x, y), leaving the pixels passed over as they are (undefined).
+  // Moves forward to (x, y); the pixels passed over are undefined.
   void skipTo(int x, int y) {
+    if (clear_) {
+      for (; y_ < y; ++y_, x_ = 0) std::fill(here(), s_.row(h_ - 1 - y_) + w_, kUndefinedPixel);
+      if (y_ < h_ && x > x_) std::fill(here(), here() + (x - x_), kUndefinedPixel);
+    }
     y_ = y;
     x_ = x;
   }
 
   Surface& s_;
   const int w_, h_;
+  const bool clear_;
   int x_ = 0, y_ = 0;
 };
 
@@ -73,11 +80,13 @@ Pixel Bgr(const std::uint8_t* p) { return (Pixel{p[2]} << 16) | (Pixel{p[1]} << 
 
 }  // namespace
 
-void DecodeRle(std::span<const std::uint8_t> data, const Format& f, Surface& out) {
+void DecodeRle(std::span<const std::uint8_t> data, const Format& f, Surface& out, bool clear) {
   const Pixel* pal = f.palette.data();  // 256 entries: any 8-bit index is inside
+  const RowKernels& kernels = Kernels();
+  const Storage storage = f.storage;  // a local: the pixel stores cannot be taken to change it
   const std::size_t n = data.size();
   const std::uint8_t* d = data.data();
-  Cursor cursor(out);
+  Cursor cursor(out, clear);
   std::size_t i = 0;
   while (n - i >= 2) {
     const int count = d[i];
@@ -85,11 +94,11 @@ void DecodeRle(std::span<const std::uint8_t> data, const Format& f, Surface& out
     i += 2;
     if (count > 0) {  // encoded run: one colour (RLE4: two alternating)
       Pixel a, b;
-      if (f.storage == Storage::kRle24) {
+      if (storage == Storage::kRle24) {
         if (n - i < 2) break;
         a = b = Bgr(&d[i - 1]);
         i += 2;
-      } else if (f.storage == Storage::kRle4) {
+      } else if (storage == Storage::kRle4) {
         a = pal[code >> 4];
         b = pal[code & 15];
       } else {
@@ -99,7 +108,7 @@ void DecodeRle(std::span<const std::uint8_t> data, const Format& f, Surface& out
       if (len == 0) continue;
       Pixel* p = cursor.here();
       if (a == b) {
-        std::fill_n(p, len, a);
+        std::fill(p + kernels.fill(p, len, a), p + len, a);
       } else {
         for (int k = 0; k < len; ++k) p[k] = (k & 1) ? b : a;
       }
@@ -116,15 +125,15 @@ void DecodeRle(std::span<const std::uint8_t> data, const Format& f, Surface& out
       cursor.delta(d[i], d[i + 1]);
       i += 2;
     } else {  // absolute run of `code` pixels, padded to an even number of bytes
-      const std::size_t bytes = AbsoluteBytes(f.storage, code);
+      const std::size_t bytes = AbsoluteBytes(storage, code);
       const std::size_t present = std::min(bytes, n - i);
       const int len =
-          cursor.room(static_cast<int>(std::min<std::size_t>(code, AbsolutePixels(f.storage, present))));
+          cursor.room(static_cast<int>(std::min<std::size_t>(code, AbsolutePixels(storage, present))));
       Pixel* p = len > 0 ? cursor.here() : nullptr;
       const std::uint8_t* s = d + i;
-      switch (f.storage) {
+      switch (storage) {
         case Storage::kRle8:
-          for (int k = 0; k < len; ++k) p[k] = pal[s[k]];
+          for (int k = len > 0 ? kernels.index8(s, p, len, pal) : 0; k < len; ++k) p[k] = pal[s[k]];
           break;
         case Storage::kRle4:
           for (int k = 0; k < len; ++k) p[k] = pal[(k & 1) ? (s[k >> 1] & 15) : (s[k >> 1] >> 4)];

@@ -1,4 +1,4 @@
-// Row converters for uncompressed BMP pixels; the common 24- and 32-bit layouts have SSE2 paths.
+// Row converters for uncompressed BMP pixels; the common layouts start with a vector kernel (row_kernels.h).
 #include "codec/bmp_rows.h"
 
 #include <algorithm>
@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "codec/byte_order.h"
+#include "codec/row_kernels.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace tk::bmp::detail {
 namespace {
@@ -79,11 +77,13 @@ void Indexed(std::span<const std::uint8_t> file, const Format& f, Surface& out) 
   const Pixel* pal = f.palette.data();  // 256 entries: any 8-bit index is inside
   const int w = f.width;
   switch (f.bitsPerPixel) {
-    case 8:
+    case 8: {
+      const RowKernels& kernels = Kernels();
       ForEachRow(file, f, out, [&](const std::uint8_t* s, Pixel* d) {
-        for (int x = 0; x < w; ++x) d[x] = pal[s[x]];
+        for (int x = kernels.index8(s, d, w, pal); x < w; ++x) d[x] = pal[s[x]];
       });
       break;
+    }
     case 4:
       ForEachRow(file, f, out, [&](const std::uint8_t* s, Pixel* d) {
         int x = 0;
@@ -107,24 +107,10 @@ void Indexed(std::span<const std::uint8_t> file, const Format& f, Surface& out) 
   }
 }
 
-// B, G, R bytes to 0x00RRGGBB. Reading three words for four pixels keeps the scalar path fast too.
+// B, G, R bytes to 0x00RRGGBB: the vector kernel takes what it can, three words for four pixels the
+// rest but a tail.
 void Row24(const std::uint8_t* s, Pixel* d, int w) {
-  int x = 0;
-#if defined(__SSE2__)
-  // Each 16-byte load holds four pixels in its first 12 bytes; shifting the register left by 1, 2
-  // and 3 bytes lines pixel i up with 32-bit lane i. Stop while the load stays inside the row.
-  const __m128i lane0 = _mm_setr_epi32(0x00FFFFFF, 0, 0, 0);
-  const __m128i lane1 = _mm_setr_epi32(0, 0x00FFFFFF, 0, 0);
-  const __m128i lane2 = _mm_setr_epi32(0, 0, 0x00FFFFFF, 0);
-  const __m128i lane3 = _mm_setr_epi32(0, 0, 0, 0x00FFFFFF);
-  for (; x + 6 <= w; x += 4) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x));
-    const __m128i a = _mm_or_si128(_mm_and_si128(v, lane0), _mm_and_si128(_mm_slli_si128(v, 1), lane1));
-    const __m128i b =
-        _mm_or_si128(_mm_and_si128(_mm_slli_si128(v, 2), lane2), _mm_and_si128(_mm_slli_si128(v, 3), lane3));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_or_si128(a, b));
-  }
-#endif
+  int x = Kernels().bgr24(s, d, w);
   for (; x + 4 <= w; x += 4) {
     const std::uint32_t a = ReadU32(s + 3 * x), b = ReadU32(s + 3 * x + 4), c = ReadU32(s + 3 * x + 8);
     d[x] = a & 0xFFFFFF;
@@ -137,20 +123,13 @@ void Row24(const std::uint8_t* s, Pixel* d, int w) {
 
 // B, G, R, spare to 0x00RRGGBB: the spare byte is dropped, so the picture is opaque.
 void Row32(const std::uint8_t* s, Pixel* d, int w) {
-  int x = 0;
-#if defined(__SSE2__)
-  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
-  for (; x + 4 <= w; x += 4) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_and_si128(v, rgb));
-  }
-#endif
+  int x = Kernels().bgrx32(s, d, w);
   for (; x < w; ++x) d[x] = ReadU32(s + 4 * x) & 0xFFFFFF;
 }
 
 // A channel of up to 8 bits scaled as ChannelScale does, in 16-bit arithmetic: round(v * 255 / max)
 // is (v * mul + add) >> shift exactly for every v (constants found by exhaustive search per width, with
-// max * mul + add < 2^16), so eight pixels go through one SSE2 register with no table at all.
+// max * mul + add < 2^16), so the vector kernels convert many pixels at once with no table at all.
 struct Scale16 {
   std::uint16_t mul, add, shift;
 };
@@ -166,49 +145,25 @@ constexpr std::array<Scale16, 9> kScale16 = {{
     {1, 0, 0},
 }};
 
-class NarrowChannel {
- public:
-  explicit NarrowChannel(const ChannelMask& m)
-      : from_(static_cast<std::uint16_t>(m.shift)),
-        max_(static_cast<std::uint16_t>(m.bits ? (1u << m.bits) - 1 : 0)),
-        scale_(kScale16[static_cast<std::size_t>(m.bits)]) {}
+Channel16 NarrowChannel(const ChannelMask& m) {
+  const Scale16 k = kScale16[static_cast<std::size_t>(m.bits)];
+  return {static_cast<std::uint16_t>(m.shift), static_cast<std::uint16_t>(m.bits ? (1u << m.bits) - 1 : 0), k.mul,
+          k.add, k.shift};
+}
 
-  std::uint32_t operator()(std::uint32_t v) const {
-    return ((((v >> from_) & max_) * scale_.mul + scale_.add) & 0xFFFF) >> scale_.shift;
-  }
-#if defined(__SSE2__)
-  __m128i operator()(__m128i v) const {
-    __m128i c =
-        _mm_and_si128(_mm_srl_epi16(v, _mm_cvtsi32_si128(from_)), _mm_set1_epi16(static_cast<short>(max_)));
-    c = _mm_add_epi16(_mm_mullo_epi16(c, _mm_set1_epi16(static_cast<short>(scale_.mul))),
-                      _mm_set1_epi16(static_cast<short>(scale_.add)));
-    return _mm_srl_epi16(c, _mm_cvtsi32_si128(scale_.shift));
-  }
-#endif
-
- private:
-  std::uint16_t from_, max_;
-  Scale16 scale_;
-};
+std::uint32_t Scale(const Channel16& c, std::uint32_t v) {
+  return ((((v >> c.from) & c.max) * c.mul + c.add) & 0xFFFF) >> c.shift;
+}
 
 // 16-bit pixels whose channels have at most 8 bits each (5-5-5, 5-6-5, 4-4-4 and the like).
 void NarrowPixels16(std::span<const std::uint8_t> file, const Format& f, Surface& out) {
-  const NarrowChannel r(f.red), g(f.green), b(f.blue);
+  const Channel16 rgb[3] = {NarrowChannel(f.red), NarrowChannel(f.green), NarrowChannel(f.blue)};
   const int w = f.width;
+  const RowKernels& kernels = Kernels();
   ForEachRow(file, f, out, [&](const std::uint8_t* s, Pixel* d) {
-    int x = 0;
-#if defined(__SSE2__)
-    for (; x + 8 <= w; x += 8) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * x));
-      const __m128i low = _mm_or_si128(_mm_slli_epi16(g(v), 8), b(v));  // G, B
-      const __m128i high = r(v);                                        // 0, R
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_unpacklo_epi16(low, high));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), _mm_unpackhi_epi16(low, high));
-    }
-#endif
-    for (; x < w; ++x) {
+    for (int x = kernels.narrow16(s, d, w, rgb); x < w; ++x) {
       const std::uint32_t v = ReadU16(s + 2 * x);
-      d[x] = Rgb(r(v), g(v), b(v));
+      d[x] = Rgb(Scale(rgb[0], v), Scale(rgb[1], v), Scale(rgb[2], v));
     }
   });
 }

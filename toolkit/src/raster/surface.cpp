@@ -119,6 +119,16 @@ Surface Surface::Zeroed(int width, int height) {
   return s;
 }
 
+bool Surface::ZeroedIsFresh([[maybe_unused]] int width, [[maybe_unused]] int height) {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  if (width <= 0 || height <= 0) return false;
+  return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * sizeof(Pixel) >=
+         kHugePageThreshold;
+#endif
+}
+
 Surface::Surface(const Surface& other) : Surface(Uninitialized(other.width_, other.height_)) {
   if (pixelCount()) std::memcpy(pixels_.get(), other.pixels_.get(), pixelCount() * sizeof(Pixel));
 }

@@ -29,6 +29,9 @@ class Surface {
   // surfaces are fresh anonymous pages, so a picture that sets few pixels costs what it sets.
   // Throws like Uninitialized.
   static Surface Zeroed(int width, int height);
+  // Whether Zeroed(width, height) gets such fresh pages; for smaller surfaces it clears memory, which a
+  // caller about to write most pixels anyway may rather do itself, pixel by pixel, as it goes.
+  static bool ZeroedIsFresh(int width, int height);
 
   Surface(const Surface& other);
   Surface& operator=(const Surface& other);
