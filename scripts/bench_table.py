@@ -146,6 +146,9 @@ def main():
              "<= 1.1x")
     pair_row(rows, "codec file load 48MP / decode from the mapped file",
              Pair(r, "BM_LoadBmpFile", "BM_MappedDecodeFloor"), "-")
+    r = runs.get("fresh_pages_bench", {})
+    pair_row(rows, "this machine: filling 4 MiB of fresh pages / of pages in place",
+             Pair(r, "BM_FreshPages", "BM_WarmPagesFloor"), "-")
 
     for path in sorted(glob.glob(os.path.join(folder, "*.out"))):
         with open(path) as f:
