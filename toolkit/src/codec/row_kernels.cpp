@@ -157,7 +157,10 @@ TK_AVX2 int FillAvx2(Pixel* d, int w, Pixel colour) {
 constexpr RowKernels kAvx2 = {Bgr24Avx2, Bgrx32Avx2, Index8Sse2, Narrow16Avx2, FillAvx2};
 
 bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
+  static const bool has = [] {
+    __builtin_cpu_init();  // in case this runs before the compiler's own start-up code has asked the CPU
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
   return has;
 }
 
