@@ -363,7 +363,8 @@ TEST(BmpDecode, Os2Rle24RunsCarryBgrTriples) {
       0, 3,    1,    2,    3, 4, 5, 6, 7, 8, 9, 0,  // absolute run of three, padded
       0, 1,                                         // end of picture
   };
-  EXPECT_EQ(RlePixels(BuildBmp(f)), (std::vector<Pixel>{0x030201, 0x060504, 0x090807, 0x102030, 0x102030, U}));
+  EXPECT_EQ(RlePixels(BuildBmp(f)),
+            (std::vector<Pixel>{0x030201, 0x060504, 0x090807, 0x102030, 0x102030, U}));
 }
 
 // Work is bounded by the input: a long stream of no-op commands on a tiny picture ends promptly.

@@ -1,14 +1,14 @@
 // Every vector kernel set this CPU can run (AVX2 and SSE2 here; the decoder uses only the first)
 // against the pixel-by-pixel meaning of each layout: the part of the row a kernel says it did must be
 // right, and nothing past it may be written. Widths cover every tail of every loop.
+#include "codec/row_kernels.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
-
-#include "codec/row_kernels.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ void CheckRow(const Row& r, int done, Expected expected) {
   ASSERT_GE(done, 0);
   ASSERT_LE(done, w);
   for (int x = 0; x < done; ++x) ASSERT_EQ(r.out[x], expected(x)) << "pixel " << x;
-  for (int x = done; x < w; ++x) ASSERT_EQ(r.out[x], kUntouched) << "pixel " << x << " past the kernel's part";
+  for (int x = done; x < w; ++x)
+    ASSERT_EQ(r.out[x], kUntouched) << "pixel " << x << " past the kernel's part";
 }
 
 std::uint32_t Channel(std::uint32_t v, int shift, int bits) {
@@ -81,7 +82,8 @@ TEST(RowKernels, EverySetMatchesThePixelByPixelMeaning) {
       }
       {
         Row r = RandomRow(rng, static_cast<std::size_t>(w), w);
-        CheckRow(r, k.index8(r.in.data(), r.out.data(), w, palette.data()), [&](int x) { return palette[r.in[x]]; });
+        CheckRow(r, k.index8(r.in.data(), r.out.data(), w, palette.data()),
+                 [&](int x) { return palette[r.in[x]]; });
       }
       for (const Masks& m : masks) {
         SCOPED_TRACE(m.name);

@@ -9,7 +9,6 @@
 #include "codec/byte_order.h"
 #include "codec/row_kernels.h"
 
-
 namespace tk::bmp::detail {
 namespace {
 
@@ -147,8 +146,8 @@ constexpr std::array<Scale16, 9> kScale16 = {{
 
 Channel16 NarrowChannel(const ChannelMask& m) {
   const Scale16 k = kScale16[static_cast<std::size_t>(m.bits)];
-  return {static_cast<std::uint16_t>(m.shift), static_cast<std::uint16_t>(m.bits ? (1u << m.bits) - 1 : 0), k.mul,
-          k.add, k.shift};
+  return {static_cast<std::uint16_t>(m.shift), static_cast<std::uint16_t>(m.bits ? (1u << m.bits) - 1 : 0),
+          k.mul, k.add, k.shift};
 }
 
 std::uint32_t Scale(const Channel16& c, std::uint32_t v) {

@@ -45,7 +45,8 @@ int Bgrx32Sse2(const std::uint8_t* s, Pixel* d, int w) {
 }
 
 __m128i Scale16Sse2(__m128i v, const Channel16& c) {
-  __m128i r = _mm_and_si128(_mm_srl_epi16(v, _mm_cvtsi32_si128(c.from)), _mm_set1_epi16(static_cast<short>(c.max)));
+  __m128i r =
+      _mm_and_si128(_mm_srl_epi16(v, _mm_cvtsi32_si128(c.from)), _mm_set1_epi16(static_cast<short>(c.max)));
   r = _mm_add_epi16(_mm_mullo_epi16(r, _mm_set1_epi16(static_cast<short>(c.mul))),
                     _mm_set1_epi16(static_cast<short>(c.add)));
   return _mm_srl_epi16(r, _mm_cvtsi32_si128(c.shift));
@@ -55,8 +56,9 @@ int Narrow16Sse2(const std::uint8_t* s, Pixel* d, int w, const Channel16* rgb) {
   int x = 0;
   for (; x + 8 <= w; x += 8) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * x));
-    const __m128i low = _mm_or_si128(_mm_slli_epi16(Scale16Sse2(v, rgb[1]), 8), Scale16Sse2(v, rgb[2]));  // G, B
-    const __m128i high = Scale16Sse2(v, rgb[0]);                                                         // 0, R
+    const __m128i low =
+        _mm_or_si128(_mm_slli_epi16(Scale16Sse2(v, rgb[1]), 8), Scale16Sse2(v, rgb[2]));  // G, B
+    const __m128i high = Scale16Sse2(v, rgb[0]);                                          // 0, R
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_unpacklo_epi16(low, high));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), _mm_unpackhi_epi16(low, high));
   }
@@ -70,12 +72,12 @@ int Index8Sse2(const std::uint8_t* s, Pixel* d, int w, const Pixel* palette) {
   for (; x + 8 <= w; x += 8) {
     std::uint64_t i;
     std::memcpy(&i, s + x, 8);
-    const __m128i low = _mm_setr_epi32(static_cast<int>(palette[i & 255]), static_cast<int>(palette[(i >> 8) & 255]),
-                                       static_cast<int>(palette[(i >> 16) & 255]),
-                                       static_cast<int>(palette[(i >> 24) & 255]));
-    const __m128i high = _mm_setr_epi32(
-        static_cast<int>(palette[(i >> 32) & 255]), static_cast<int>(palette[(i >> 40) & 255]),
-        static_cast<int>(palette[(i >> 48) & 255]), static_cast<int>(palette[i >> 56]));
+    const __m128i low = _mm_setr_epi32(
+        static_cast<int>(palette[i & 255]), static_cast<int>(palette[(i >> 8) & 255]),
+        static_cast<int>(palette[(i >> 16) & 255]), static_cast<int>(palette[(i >> 24) & 255]));
+    const __m128i high =
+        _mm_setr_epi32(static_cast<int>(palette[(i >> 32) & 255]), static_cast<int>(palette[(i >> 40) & 255]),
+                       static_cast<int>(palette[(i >> 48) & 255]), static_cast<int>(palette[i >> 56]));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), low);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), high);
   }
@@ -140,7 +142,8 @@ TK_AVX2 int Narrow16Avx2(const std::uint8_t* s, Pixel* d, int w, const Channel16
     // Unpacking works within 128-bit lanes: pixels 0-3 and 8-11, then 4-7 and 12-15.
     const __m256i first = _mm256_unpacklo_epi16(low, high), second = _mm256_unpackhi_epi16(low, high);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_permute2x128_si256(first, second, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x + 8), _mm256_permute2x128_si256(first, second, 0x31));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x + 8),
+                        _mm256_permute2x128_si256(first, second, 0x31));
   }
   return x;
 }
