@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "codec/bmp.h"
+#include "codec/row_kernels.h"
 #include "rounds.h"
 
 #pragma GCC diagnostic push
@@ -322,6 +323,8 @@ int main(int argc, char** argv) {
   bool correct = false;
   const std::vector<std::unique_ptr<Input>> inputs = MakeInputs(correct);
   if (!correct) return 1;
+  // Which of the decoder's vector kernels this CPU got: the small cells depend on it.
+  benchmark::AddCustomContext("decoder_row_kernels", tk::bmp::detail::KernelSetName(0));
   for (const Size& size : kSizes)
     Register(std::string("floor/") + size.name, [&size](benchmark::State& s) { MemcpyFloor(s, &size); });
   for (const auto& owned : inputs) {

@@ -43,6 +43,15 @@ def load_rounds(path):
     return rounds
 
 
+def context(folder, name, key):
+    """A value from the context stanza of benchmark binary NAME's JSON, or None."""
+    try:
+        with open(os.path.join(folder, name + ".json")) as f:
+            return json.load(f).get("context", {}).get(key)
+    except (OSError, ValueError):
+        return None
+
+
 class Pair:
     """A work and the floor it is measured against, paired round by round."""
 
@@ -158,6 +167,9 @@ def main():
 
     print(f"Machine: {platform.node()}, {os.cpu_count()} cores, {platform.processor() or platform.machine()}, "
           f"load {' '.join(f'{x:.2f}' for x in os.getloadavg())} (1, 5, 15 min) at the end")
+    kernels = context(folder, "bmp_decode_bench", "decoder_row_kernels")
+    if kernels:
+        print(f"Decoder row kernels: {kernels}")
     print("Ratios: median over interleaved rounds of CPU time (wall time beside); spread: lowest-highest round.")
     head = ("measure", "measured", "floor", "ratio", "spread", "goal", "verdict")
     widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(7)]
