@@ -31,18 +31,16 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::size_t maxPixels,
       break;
     case detail::Storage::kRle4:
     case detail::Storage::kRle8:
-    case detail::Storage::kRle24:
+    case detail::Storage::kRle24: {
       // Runs may leave most of the picture undefined (0). A large picture gets fresh zero pages that
       // cost nothing until written; a small one is cleared by the decoder where runs skip, so no pixel
       // is written twice.
-      if (Surface::ZeroedIsFresh(format.width, format.height)) {
-        result.picture = Surface::Zeroed(format.width, format.height);
-        detail::DecodeRle(bytes.subspan(format.pixelOffset), format, result.picture, false);
-      } else {
-        result.picture = Surface::Uninitialized(format.width, format.height);
-        detail::DecodeRle(bytes.subspan(format.pixelOffset), format, result.picture, true);
-      }
+      const bool fresh = Surface::ZeroedIsFresh(format.width, format.height);
+      result.picture = fresh ? Surface::Zeroed(format.width, format.height)
+                             : Surface::Uninitialized(format.width, format.height);
+      detail::DecodeRle(bytes.subspan(format.pixelOffset), format, result.picture, !fresh);
       break;
+    }
   }
   return result;
 }

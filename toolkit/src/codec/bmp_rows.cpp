@@ -106,8 +106,8 @@ void Indexed(std::span<const std::uint8_t> file, const Format& f, Surface& out) 
   }
 }
 
-// B, G, R bytes to 0x00RRGGBB: the vector kernel takes what it can, three words for four pixels the
-// rest but a tail.
+// B, G, R bytes to 0x00RRGGBB: the vector kernel first, then three 32-bit reads for every four pixels
+// left, then single pixels.
 void Row24(const std::uint8_t* s, Pixel* d, int w) {
   int x = Kernels().bgr24(s, d, w);
   for (; x + 4 <= w; x += 4) {

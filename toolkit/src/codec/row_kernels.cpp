@@ -12,6 +12,15 @@
 namespace tk::bmp::detail {
 namespace {
 
+struct Named {
+  const RowKernels* kernels;
+  const char* name;
+};
+constexpr int kMostSets = 2;
+
+// Sets(out) fills `out` (room for kMostSets) with the sets this CPU can run, best first, and returns
+// how many; each build defines it below.
+
 #ifdef TK_ROW_KERNELS_X86
 
 // ---- SSE2 ----
@@ -167,12 +176,6 @@ bool HasAvx2() {
   return has;
 }
 
-struct Named {
-  const RowKernels* kernels;
-  const char* name;
-};
-
-// Best first.
 int Sets(Named* out) {
   int n = 0;
   if (HasAvx2()) out[n++] = {&kAvx2, "avx2"};
@@ -189,11 +192,6 @@ int NoFill(Pixel*, int, Pixel) { return 0; }
 
 constexpr RowKernels kPortable = {None24, None24, None8, None16, NoFill};
 
-struct Named {
-  const RowKernels* kernels;
-  const char* name;
-};
-
 int Sets(Named* out) {
   out[0] = {&kPortable, "portable"};
   return 1;
@@ -202,7 +200,7 @@ int Sets(Named* out) {
 #endif
 
 Named SetAt(int i) {
-  Named sets[2];
+  Named sets[kMostSets];
   const int n = Sets(sets);
   return sets[i >= 0 && i < n ? i : 0];
 }
@@ -215,7 +213,7 @@ const RowKernels& Kernels() {
 }
 
 int KernelSetCount() {
-  Named sets[2];
+  Named sets[kMostSets];
   return Sets(sets);
 }
 
