@@ -59,7 +59,7 @@ std::uint32_t Hash(std::uint32_t v) {
 
 // A photo-like picture: gradients with noise.
 tk::Surface TrueColourPicture(int w, int h) {
-  tk::Surface s = tk::Surface::Uninitialized(w, h);
+  tk::Surface s = tk::Surface::uninitialized(w, h);
   for (int y = 0; y < h; ++y) {
     tk::Pixel* row = s.row(y);
     for (int x = 0; x < w; ++x) {
@@ -73,7 +73,7 @@ tk::Surface TrueColourPicture(int w, int h) {
 // 200 colours in flat patches of 40 pixels, with a band of noise every 8th block of rows, so RLE8
 // holds both encoded runs and absolute stretches.
 tk::Surface PalettePicture(int w, int h) {
-  tk::Surface s = tk::Surface::Uninitialized(w, h);
+  tk::Surface s = tk::Surface::uninitialized(w, h);
   for (int y = 0; y < h; ++y) {
     tk::Pixel* row = s.row(y);
     const bool noisy = (y / 32) % 8 == 0;
@@ -116,7 +116,7 @@ std::vector<std::uint8_t> Encode565(const tk::Surface& picture, tk::Surface& sho
   Put32(b, 54, 0xF800);
   Put32(b, 58, 0x07E0);
   Put32(b, 62, 0x001F);
-  shown = tk::Surface::Uninitialized(w, h);
+  shown = tk::Surface::uninitialized(w, h);
   for (int y = 0; y < h; ++y) {
     const tk::Pixel* row = picture.row(y);
     tk::Pixel* out = shown.row(y);
@@ -177,7 +177,7 @@ std::vector<std::unique_ptr<Input>> MakeInputs(bool& correct) {
 // back, so that what ran before (ImageMagick's large pixel cache, say) does not leave the kernel short of
 // huge pages and charge their making to whichever benchmark comes next.
 void Settle(const Size* size) {
-  tk::Surface s = tk::Surface::Uninitialized(size->width, size->height);
+  tk::Surface s = tk::Surface::uninitialized(size->width, size->height);
   std::memset(s.data(), 0, s.pixelCount() * sizeof(tk::Pixel));
   benchmark::DoNotOptimize(s.data());
 }
@@ -198,7 +198,7 @@ void MemcpyFloor(benchmark::State& state, const Size* size) {
   const tk::Surface& source = it->second;
   Settle(size);
   for (auto _ : state) {
-    tk::Surface copy = tk::Surface::Uninitialized(size->width, size->height);
+    tk::Surface copy = tk::Surface::uninitialized(size->width, size->height);
     std::memcpy(copy.data(), source.data(), source.pixelCount() * sizeof(tk::Pixel));
     benchmark::DoNotOptimize(copy.data());
   }

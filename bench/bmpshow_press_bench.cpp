@@ -39,7 +39,7 @@ std::uint32_t Hash(std::uint32_t v) {
 
 // A photo-like picture (gradients with noise), so the file is as large as a real one of its size.
 tk::Surface Photo() {
-  tk::Surface s = tk::Surface::Uninitialized(kWidth, kHeight);
+  tk::Surface s = tk::Surface::uninitialized(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y) {
     tk::Pixel* row = s.row(y);
     for (int x = 0; x < kWidth; ++x) {

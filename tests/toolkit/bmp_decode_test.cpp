@@ -283,7 +283,7 @@ std::vector<Pixel> RlePixels(const Bytes& file) {
   tk::bmp::detail::Format f;
   EXPECT_EQ(tk::bmp::detail::ParseFormat(file, tk::bmp::kMaxPixels, f), "");
   const std::span<const std::uint8_t> data = std::span<const std::uint8_t>(file).subspan(f.pixelOffset);
-  tk::Surface fresh = tk::Surface::Zeroed(f.width, f.height);
+  tk::Surface fresh = tk::Surface::zeroed(f.width, f.height);
   tk::bmp::detail::DecodeRle(data, f, fresh, false);
   tk::Surface used(f.width, f.height, 0xABCDEF);
   tk::bmp::detail::DecodeRle(data, f, used, true);

@@ -44,7 +44,7 @@ Ink InkOf(const Surface& s, Pixel ink) {
 
 class FontTest : public ::testing::Test {
  protected:
-  std::shared_ptr<Font> font = Font::Get({});
+  std::shared_ptr<Font> font = Font::get({});
 };
 
 TEST_F(FontTest, DefaultRequestHasTheClassicCell) {
@@ -53,16 +53,16 @@ TEST_F(FontTest, DefaultRequestHasTheClassicCell) {
 }
 
 TEST_F(FontTest, GetSharesFontsPerRequest) {
-  EXPECT_EQ(Font::Get({}), font);
-  EXPECT_EQ(Font::Get({"MS Sans Serif", 0, false}), font) << "height 0 is the default";
-  const auto bold = Font::Get({"MS Sans Serif", -11, true});
+  EXPECT_EQ(Font::get({}), font);
+  EXPECT_EQ(Font::get({"MS Sans Serif", 0, false}), font) << "height 0 is the default";
+  const auto bold = Font::get({"MS Sans Serif", -11, true});
   EXPECT_NE(bold, font);
-  EXPECT_EQ(Font::Get({"MS Sans Serif", -11, true}), bold);
+  EXPECT_EQ(Font::get({"MS Sans Serif", -11, true}), bold);
 }
 
 TEST_F(FontTest, PositiveHeightIsTheCellHeight) {
   for (const int height : {13, 16, 20}) {
-    const auto f = Font::Get({"MS Sans Serif", height, false});
+    const auto f = Font::get({"MS Sans Serif", height, false});
     EXPECT_EQ(f->lineHeight(), height);
     EXPECT_LT(f->ascent(), height);
   }
@@ -192,7 +192,7 @@ TEST_F(FontTest, FarAwayPositionsChangeNothing) {
 }
 
 TEST_F(FontTest, BoldIsHeavierAndStillTwoColours) {
-  const auto bold = Font::Get({"MS Sans Serif", -11, true});
+  const auto bold = Font::get({"MS Sans Serif", -11, true});
   EXPECT_EQ(bold->lineHeight(), font->lineHeight());
   EXPECT_GT(bold->textWidth("Button1"), font->textWidth("Button1"));
   Surface regular(80, 15, kPaper), heavy(80, 15, kPaper);
@@ -267,7 +267,7 @@ TEST(FontDeathTest, NoFontsAtAllIsAClearError) {
       {
         empty.UseInThisProcess();
         try {
-          Font::Get({"No Such Face", -11, false});
+          Font::get({"No Such Face", -11, false});
         } catch (const Exception& e) {
           std::fprintf(stderr, "%s\n", e.what());
           std::exit(0);  // exit, not _Exit, so the child removes its scratch folder
@@ -285,7 +285,7 @@ TEST(FontDeathTest, DefaultFaceNeedsNoFontConfiguration) {
   EXPECT_EXIT(
       {
         empty.UseInThisProcess();
-        const auto font = Font::Get({});
+        const auto font = Font::get({});
         Surface s(40, 15, kPaper);
         font->drawText(s, {0, 0}, "A\xE4\xB8\x80", kInk, false, kPaper);
         const bool drawn = font->lineHeight() == 13 && InkOf(s, kInk).count > 0;

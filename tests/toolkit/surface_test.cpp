@@ -223,7 +223,7 @@ TEST(Surface, AbsurdSizesThrowOutOfResources) {
   const Size sizes[] = {
       {1 << 14, (1 << 14) + 1}, {1 << 16, 1 << 16}, {INT_MAX, INT_MAX}, {INT_MAX, 2}, {-1, 10}, {10, -1}};
   for (const Size size : sizes) {
-    EXPECT_THROW(Surface::Uninitialized(size.width, size.height), EOutOfResources)
+    EXPECT_THROW(Surface::uninitialized(size.width, size.height), EOutOfResources)
         << size.width << " x " << size.height;
     EXPECT_THROW(Surface(size.width, size.height), EOutOfResources) << size.width << " x " << size.height;
   }

@@ -26,7 +26,7 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::size_t maxPixels,
     case detail::Storage::kRgb:
     case detail::Storage::kBitFields:
       // Every row is in the file (ParseFormat checked) and every pixel gets written.
-      result.picture = Surface::Uninitialized(format.width, format.height);
+      result.picture = Surface::uninitialized(format.width, format.height);
       detail::DecodeRows(bytes, format, result.picture);
       break;
     case detail::Storage::kRle4:
@@ -35,9 +35,9 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::size_t maxPixels,
       // Runs may leave most of the picture undefined (0). A large picture gets fresh zero pages that
       // cost nothing until written; a small one is cleared by the decoder where runs skip, so no pixel
       // is written twice.
-      const bool fresh = Surface::ZeroedIsFresh(format.width, format.height);
-      result.picture = fresh ? Surface::Zeroed(format.width, format.height)
-                             : Surface::Uninitialized(format.width, format.height);
+      const bool fresh = Surface::zeroedIsFresh(format.width, format.height);
+      result.picture = fresh ? Surface::zeroed(format.width, format.height)
+                             : Surface::uninitialized(format.width, format.height);
       detail::DecodeRle(bytes.subspan(format.pixelOffset), format, result.picture, !fresh);
       break;
     }

@@ -12,7 +12,7 @@ namespace tk::bmp::detail {
 // the format's size. Always succeeds: runs and deltas that overrun a row or the top of the picture are
 // clipped, and pixels the data does not set (deltas, early end of line or of picture, data that stops
 // early) are kUndefinedPixel (0). With `clear` those are written; without it `out` must start zeroed
-// (Surface::Zeroed) and they are left alone, so work is bounded by the input length plus the pixels
+// (Surface::zeroed) and they are left alone, so work is bounded by the input length plus the pixels
 // the data sets.
 void DecodeRle(std::span<const std::uint8_t> data, const Format& format, Surface& out, bool clear);
 

@@ -22,19 +22,19 @@ class ChannelScale {
       : mask_(m.mask), shift_(m.shift), max_(m.bits ? (std::uint64_t{1} << m.bits) - 1 : 0) {
     if (m.bits > 0 && m.bits <= kTableBits) {
       table_.resize(max_ + 1);
-      for (std::uint64_t v = 0; v <= max_; ++v) table_[v] = static_cast<std::uint8_t>(Scale(v));
+      for (std::uint64_t v = 0; v <= max_; ++v) table_[v] = static_cast<std::uint8_t>(widen(v));
     }
   }
 
   std::uint32_t operator()(std::uint32_t pixel) const {
     if (max_ == 0) return 0;
     const std::uint32_t v = (pixel & mask_) >> shift_;
-    return table_.empty() ? Scale(v) : table_[v];
+    return table_.empty() ? widen(v) : table_[v];
   }
 
  private:
   static constexpr int kTableBits = 12;
-  std::uint32_t Scale(std::uint64_t v) const {
+  std::uint32_t widen(std::uint64_t v) const {
     return static_cast<std::uint32_t>((v * 510 + max_) / (2 * max_));
   }
 

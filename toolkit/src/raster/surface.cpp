@@ -103,7 +103,7 @@ Surface::Surface(int width, int height, Pixel fillWith)
   std::fill_n(pixels_.get(), pixelCount(), fillWith);
 }
 
-Surface Surface::Uninitialized(int width, int height) {
+Surface Surface::uninitialized(int width, int height) {
   Surface s;
   s.pixels_ = Allocate(width, height, false);
   s.width_ = width;
@@ -111,7 +111,7 @@ Surface Surface::Uninitialized(int width, int height) {
   return s;
 }
 
-Surface Surface::Zeroed(int width, int height) {
+Surface Surface::zeroed(int width, int height) {
   Surface s;
   s.pixels_ = Allocate(width, height, true);
   s.width_ = width;
@@ -119,7 +119,7 @@ Surface Surface::Zeroed(int width, int height) {
   return s;
 }
 
-bool Surface::ZeroedIsFresh([[maybe_unused]] int width, [[maybe_unused]] int height) {
+bool Surface::zeroedIsFresh([[maybe_unused]] int width, [[maybe_unused]] int height) {
 #ifdef __EMSCRIPTEN__
   return false;
 #else
@@ -129,7 +129,7 @@ bool Surface::ZeroedIsFresh([[maybe_unused]] int width, [[maybe_unused]] int hei
 #endif
 }
 
-Surface::Surface(const Surface& other) : Surface(Uninitialized(other.width_, other.height_)) {
+Surface::Surface(const Surface& other) : Surface(uninitialized(other.width_, other.height_)) {
   if (pixelCount()) std::memcpy(pixels_.get(), other.pixels_.get(), pixelCount() * sizeof(Pixel));
 }
 

@@ -24,14 +24,14 @@ class Surface {
   Surface(int width, int height, Pixel fill = kWhitePixel);
   // A surface whose pixels are left as the allocator gives them; the caller writes every one.
   // Throws EOutOfResources for negative sizes or when the memory cannot be had.
-  static Surface Uninitialized(int width, int height);
+  static Surface uninitialized(int width, int height);
   // A surface whose pixels are all 0, in memory that costs nothing until a pixel is written: large
   // surfaces are fresh anonymous pages, so a picture that sets few pixels costs what it sets.
-  // Throws like Uninitialized.
-  static Surface Zeroed(int width, int height);
-  // Whether Zeroed(width, height) gets such fresh pages; for smaller surfaces it clears memory, which a
+  // Throws like uninitialized.
+  static Surface zeroed(int width, int height);
+  // Whether zeroed(width, height) gets such fresh pages; for smaller surfaces it clears memory, which a
   // caller about to write most pixels anyway may rather do itself, pixel by pixel, as it goes.
-  static bool ZeroedIsFresh(int width, int height);
+  static bool zeroedIsFresh(int width, int height);
 
   Surface(const Surface& other);
   Surface& operator=(const Surface& other);

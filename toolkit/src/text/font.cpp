@@ -100,7 +100,7 @@ class MonoFont final : public Font {
 
 }  // namespace
 
-std::shared_ptr<Font> Font::Get(const FontSpec& wanted) {
+std::shared_ptr<Font> Font::get(const FontSpec& wanted) {
   static std::map<std::tuple<std::string, int, bool>, std::shared_ptr<Font>> fonts;
   auto key =
       std::make_tuple(wanted.name, wanted.height == 0 ? FontSpec{}.height : wanted.height, wanted.bold);

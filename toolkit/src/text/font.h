@@ -25,7 +25,7 @@ class Font {
   virtual ~Font() = default;
   // The font for a request; fonts are shared and cached. Throws tk::Exception when no font at all
   // can be found.
-  static std::shared_ptr<Font> Get(const FontSpec& wanted);
+  static std::shared_ptr<Font> get(const FontSpec& wanted);
 
   // Height of a line of text (13 pixels for the default request).
   virtual int lineHeight() const = 0;

@@ -177,8 +177,8 @@ void TForm::PaintRegion(const TRect& region) {
     }
   }
   LayOutScrollBars();
-  parts_->hbar.Paint(client);
-  parts_->vbar.Paint(client);
+  parts_->hbar.paint(client);
+  parts_->vbar.paint(client);
   if (parts_->hbar.shown && parts_->vbar.shown) {
     const TRect corner{parts_->vbar.bounds().left, parts_->hbar.bounds().top, clientSize_.width, clientSize_.height};
     client.fill(corner, P(clBtnFace));
@@ -233,8 +233,8 @@ void TForm::LayOutScrollBars() {
   const tk::Size extent = Extent(controls_);
   const TRect view = ViewRect();
   const tk::Point scroll = parts_->scroll;
-  parts_->hbar.Layout({0, view.bottom, view.right, clientSize_.height}, view.width(), extent.width, scroll.x);
-  parts_->vbar.Layout({view.right, 0, clientSize_.width, view.bottom}, view.height(), extent.height, scroll.y);
+  parts_->hbar.layout({0, view.bottom, view.right, clientSize_.height}, view.width(), extent.width, scroll.x);
+  parts_->vbar.layout({view.right, 0, clientSize_.width, view.bottom}, view.height(), extent.height, scroll.y);
 }
 
 // --- input ---
@@ -309,8 +309,8 @@ void TForm::RouteMouse(const tk::Event& e) {
   if (parts_->capture) {
     holder = *parts_->capture;
   } else {
-    tk::ScrollBar* bar = parts_->hbar.Contains(at)   ? &parts_->hbar
-                         : parts_->vbar.Contains(at) ? &parts_->vbar
+    tk::ScrollBar* bar = parts_->hbar.contains(at)   ? &parts_->hbar
+                         : parts_->vbar.contains(at) ? &parts_->vbar
                                                      : nullptr;
     const TRect view = ViewRect();
     const bool corner = parts_->hbar.shown && parts_->vbar.shown && at.x >= view.right && at.y >= view.bottom &&
@@ -318,7 +318,7 @@ void TForm::RouteMouse(const tk::Event& e) {
     if (corner) return;  // the corner between two bars takes nothing
     if (bar) {
       if (!leftPress) return;  // a bar answers only the left press
-      const tk::ScrollBar::Press press = bar->PressAt(at);
+      const tk::ScrollBar::Press press = bar->pressAt(at);
       take(BarHold{bar, press.thumbGrab});
       const tk::Point next = tk::WithAlong(bar->axis(), parts_->scroll, press.pos);
       ScrollTo(next.x, next.y);
@@ -336,7 +336,7 @@ void TForm::RouteMouse(const tk::Event& e) {
     // Everything until the left release belongs to the bar: moves drag its thumb, if that is what
     // was pressed, and nothing reaches the controls.
     if (e.type == T::MouseMove && held->thumbGrab) {
-      const tk::Point next = tk::WithAlong(held->bar->axis(), parts_->scroll, held->bar->DragTo(at, *held->thumbGrab));
+      const tk::Point next = tk::WithAlong(held->bar->axis(), parts_->scroll, held->bar->dragTo(at, *held->thumbGrab));
       ScrollTo(next.x, next.y);
     } else if (leftRelease) {
       ReleaseCapture();

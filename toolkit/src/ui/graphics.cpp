@@ -13,7 +13,7 @@ int liveBitmaps = 0;
 int sizeChangesLeft = -1;
 }  // namespace
 
-std::shared_ptr<tk::Font> tk::FontOf(const TFont& font) { return Font::Get({font.Name, font.Height, font.Bold}); }
+std::shared_ptr<tk::Font> tk::FontOf(const TFont& font) { return Font::get({font.Name, font.Height, font.Bold}); }
 
 TPixels::Ref::operator TColor() const { return canvas_->GetPixel(x_, y_); }
 

@@ -11,7 +11,7 @@ namespace {
 constexpr Pixel kTrackPixel = 0x00E0E0E0;
 }
 
-void ScrollBar::Layout(const Rect& bounds, int view, int extent, int pos) {
+void ScrollBar::layout(const Rect& bounds, int view, int extent, int pos) {
   bounds_ = bounds;
   view_ = view;
   extent_ = extent;
@@ -25,14 +25,14 @@ void ScrollBar::Layout(const Rect& bounds, int view, int extent, int pos) {
   thumbAt_ = arrow_ + (trackLength_ - thumbLength_) * std::clamp(pos, 0, maxPos) / maxPos;
 }
 
-Rect ScrollBar::Span(int from, int to) const {
+Rect ScrollBar::span(int from, int to) const {
   if (axis_ == Axis::Horizontal) return {bounds_.left + from, bounds_.top, bounds_.left + to, bounds_.bottom};
   return {bounds_.left, bounds_.top + from, bounds_.right, bounds_.top + to};
 }
 
 // A small solid triangle centred in the arrow button, pointing towards the bar's start or its end.
-void ScrollBar::PaintArrow(Surface& target, int from, int to, bool pointsLow) const {
-  const Rect button = Span(from, to);
+void ScrollBar::paintArrow(Surface& target, int from, int to, bool pointsLow) const {
+  const Rect button = span(from, to);
   const int centre = Along(axis_, {(button.left + button.right) / 2, (button.top + button.bottom) / 2});
   const int across = axis_ == Axis::Horizontal ? (button.top + button.bottom) / 2 : (button.left + button.right) / 2;
   for (int i = 0; i < 4; ++i) {
@@ -43,17 +43,17 @@ void ScrollBar::PaintArrow(Surface& target, int from, int to, bool pointsLow) co
   }
 }
 
-void ScrollBar::Paint(Surface& target) const {
+void ScrollBar::paint(Surface& target) const {
   if (!shown) return;
-  target.fill(Span(arrow_, length_ - arrow_), kTrackPixel);
-  DrawRaisedBox(target, Span(0, arrow_));
-  DrawRaisedBox(target, Span(length_ - arrow_, length_));
-  DrawRaisedBox(target, Span(thumbAt_, thumbAt_ + thumbLength_));
-  PaintArrow(target, 0, arrow_, true);
-  PaintArrow(target, length_ - arrow_, length_, false);
+  target.fill(span(arrow_, length_ - arrow_), kTrackPixel);
+  DrawRaisedBox(target, span(0, arrow_));
+  DrawRaisedBox(target, span(length_ - arrow_, length_));
+  DrawRaisedBox(target, span(thumbAt_, thumbAt_ + thumbLength_));
+  paintArrow(target, 0, arrow_, true);
+  paintArrow(target, length_ - arrow_, length_, false);
 }
 
-ScrollBar::Press ScrollBar::PressAt(Point p) const {
+ScrollBar::Press ScrollBar::pressAt(Point p) const {
   const int at = Along(axis_, p) - Along(axis_, {bounds_.left, bounds_.top});
   if (at >= thumbAt_ && at < thumbAt_ + thumbLength_) return {pos_, at - thumbAt_};
   if (at < arrow_) return {pos_ - kArrowStep};
@@ -62,7 +62,7 @@ ScrollBar::Press ScrollBar::PressAt(Point p) const {
   return {pos_ + (at < thumbAt_ ? -page : page)};
 }
 
-int ScrollBar::DragTo(Point p, int grab) const {
+int ScrollBar::dragTo(Point p, int grab) const {
   const int along = Along(axis_, p) - Along(axis_, {bounds_.left, bounds_.top}) - arrow_ - grab;
   const int maxPos = std::max(0, extent_ - view_);
   return trackLength_ > thumbLength_ ? along * maxPos / (trackLength_ - thumbLength_) : 0;

@@ -29,11 +29,11 @@ class ScrollBar {
 
   // Places the bar over `bounds` (client coordinates) for content `extent` long along the axis, of
   // which `view` pixels show from scroll position `pos`.
-  void Layout(const Rect& bounds, int view, int extent, int pos);
+  void layout(const Rect& bounds, int view, int extent, int pos);
   const Rect& bounds() const { return bounds_; }
-  bool Contains(Point p) const { return shown && bounds_.contains(p); }
+  bool contains(Point p) const { return shown && bounds_.contains(p); }
 
-  void Paint(Surface& target) const;
+  void paint(Surface& target) const;
 
   // A left press at `p` on the bar: the scroll position it asks for, and where along the thumb it
   // was grabbed when the press was on the thumb (its moves then drag the thumb).
@@ -41,14 +41,14 @@ class ScrollBar {
     int pos = 0;
     std::optional<int> thumbGrab;
   };
-  Press PressAt(Point p) const;
+  Press pressAt(Point p) const;
   // The scroll position for the pointer at `p` while the thumb is dragged with grab offset `grab`.
-  int DragTo(Point p, int grab) const;
+  int dragTo(Point p, int grab) const;
 
  private:
   // The part of the bar between two offsets along it (from the bar's start), across its whole width.
-  Rect Span(int from, int to) const;
-  void PaintArrow(Surface& target, int from, int to, bool pointsLow) const;
+  Rect span(int from, int to) const;
+  void paintArrow(Surface& target, int from, int to, bool pointsLow) const;
 
   Axis axis_;
   Rect bounds_;

@@ -46,11 +46,11 @@ void SetProgramIcon(SDL_Window* window) {
 
 Sdl2Backend::Sdl2Backend() : scale_(ChooseScale(std::getenv("TK_SCALE"), AskDesktop())) {
   SDL_CaptureMouse(SDL_FALSE);
-  SDL_AddEventWatch(&Sdl2Backend::WatchEvents, this);
+  SDL_AddEventWatch(&Sdl2Backend::watchEvents, this);
 }
 
 Sdl2Backend::~Sdl2Backend() {
-  SDL_DelEventWatch(&Sdl2Backend::WatchEvents, this);
+  SDL_DelEventWatch(&Sdl2Backend::watchEvents, this);
   if (systemCapture_) SDL_CaptureMouse(SDL_FALSE);
   windows_.clear();
 }
@@ -62,7 +62,7 @@ Sdl2Backend::Window* Sdl2Backend::find(WindowId id) {
 
 // Runs while SDL pumps, which is also when it drops a resized window's surface: marking the window
 // here means a present that comes before the toolkit has seen the Resized event still draws it all.
-int SDLCALL Sdl2Backend::WatchEvents(void* self, SDL_Event* e) {
+int SDLCALL Sdl2Backend::watchEvents(void* self, SDL_Event* e) {
   if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
     if (Window* w = static_cast<Sdl2Backend*>(self)->find(static_cast<WindowId>(e->window.windowID)))
       w->surfaceStale = true;

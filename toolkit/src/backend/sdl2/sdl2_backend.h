@@ -61,7 +61,7 @@ class Sdl2Backend final : public Backend {
   void takeSystemCapture();
   bool isClampedMove(const SDL_Event& e);
   std::optional<Event> placeForCapture(Event e);
-  static int SDLCALL WatchEvents(void* self, SDL_Event* e);
+  static int SDLCALL watchEvents(void* self, SDL_Event* e);
 
   VideoSession session_;  // declared first: opened before any window and closed after the last
   std::map<WindowId, Window> windows_;
