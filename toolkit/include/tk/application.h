@@ -1,13 +1,20 @@
-// The application object: its title, its forms, the event loop and the handler boundary.
+// The application object: its title, its forms, the window system it opens and the event loop.
 #pragma once
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "form.h"
 
+class TApplication;
+
 namespace tk {
 class Backend;
+class HandlerBoundary;
+class ModalHost;
+struct Event;
+ModalHost& HostOf(TApplication& application);
 namespace testing {
 struct ApplicationAccess;
 }
@@ -23,7 +30,7 @@ class TApplication : public TObject {
   std::string Title;
   TForm* MainForm = nullptr;
 
-  // Opens the window system named by TK_BACKEND ("sdl2" when unset). Without one the program
+  // Opens the window system named by TK_BACKEND (the build's default when unset). Without one the program
   // cannot run: the reason is printed and the program ends with status 1.
   void Initialize();
   // Makes a form; its OnCreate runs once it is complete. The first form made is the main form.
@@ -41,37 +48,28 @@ class TApplication : public TObject {
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
 
-  // A modal box captioned with the title; returns when the user closes it.
-  void MessageBox(const std::string& text);
-  // The error box for an exception that reached a handler boundary.
+  // The error box for an exception, as the handler boundary shows it.
   void ShowException(const std::exception& e);
-  // The handler boundary, the one way the toolkit runs a program's handler: calls `handler`, if it
-  // is set, with `args`; an exception it throws becomes an error box and the program goes on.
-  template <class Handler, class... Args>
-  void Fire(const Handler& handler, Args&&... args) {
-    if (handler) RunGuarded([&] { handler(std::forward<Args>(args)...); });
-  }
 
   // The newest modal box still open, if any.
   TForm* ModalForm() const { return modal_.empty() ? nullptr : modal_.back(); }
 
  private:
-  friend class TForm;
+  class Host;  // what the application gives its forms (application.cpp)
+  friend class Host;
+  friend tk::ModalHost& tk::HostOf(TApplication& application);
   friend struct tk::testing::ApplicationAccess;
   tk::Backend& Backend();
   TForm* FormOf(int window) const;
-  void FormClosed(TForm* form);
-  void RunGuarded(const std::function<void()>& call);
-  // Shows the error box for a message; if even that fails, writes both to standard error.
-  void HandleException(const char* what) noexcept;
   void AdoptForm(std::unique_ptr<TForm> form);
   void Dispatch(const tk::Event& e);
+  bool DispatchNext();
   void FlushAll();
-  void RunModal(TForm* box);
+  std::unique_ptr<Host> host_;
+  std::unique_ptr<tk::HandlerBoundary> handlers_;
   std::unique_ptr<tk::Backend> backend_;
   std::vector<std::unique_ptr<TForm>> forms_;
-  std::vector<std::unique_ptr<TForm>> boxes_;
-  std::vector<TForm*> modal_;
+  std::vector<TForm*> modal_;  // the boxes open, oldest first; each is owned by its modal loop
   bool terminated_ = false;
   bool echoBoxes_ = false;
 };

@@ -1,4 +1,4 @@
-// The push button and a plain text label.
+// The push button: clicked by the mouse, or by Space or Enter while it has the focus.
 #pragma once
 #include "control.h"
 
@@ -28,12 +28,4 @@ class TButton : public TControl {
   bool mouseTracking_ = false;  // a left press began on the button and is not released yet
   bool spaceDown_ = false;
   bool pressedLook_ = false;
-};
-
-// Lines of text in the form's font; the message box shows its text with it.
-class TLabel : public TControl {
- public:
-  std::string Caption;  // lines separated by '\n'
-  void Paint(tk::Surface& target, tk::Point origin, const TRect& clip) override;
-  bool Opaque() const override { return true; }
 };

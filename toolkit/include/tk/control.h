@@ -28,7 +28,8 @@ class TShiftState {
 };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
-using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 
 class TForm;
@@ -65,8 +66,10 @@ class TControl : public TObject {
   virtual void CancelMode() { CaptureLost(); }
 
  protected:
-  // Fires one of this control's events, if a handler is set, with this control as Sender, through
-  // the handler boundary of its form's application (see TApplication::Fire).
+  // Fires one of this control's events, if a handler is set, with this control as Sender. On a form
+  // the handler runs behind the form's handler boundary, where an exception becomes an error box. A
+  // control on no form has no boundary: its handler runs directly and what it throws reaches the
+  // caller (the code that made the control report the event).
   template <class Handler, class... Args>
   void Fire(const Handler& handler, Args... args) {
     if (handler) RunHandler([&] { handler(this, args...); });

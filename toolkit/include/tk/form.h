@@ -8,10 +8,12 @@
 #include "button.h"
 #include "control.h"
 #include "image.h"
+#include "label.h"
 
 namespace tk {
 struct Event;
-}
+class FormHost;
+}  // namespace tk
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
@@ -37,7 +39,15 @@ struct TButtonLayout {
 };
 
 template <class F>
-using TChildLayout = std::variant<TImageLayout<F>, TButtonLayout<F>>;
+struct TLabelLayout {
+  TLabel* F::*Field = nullptr;
+  std::string Name;
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  std::string Caption;
+};
+
+template <class F>
+using TChildLayout = std::variant<TImageLayout<F>, TButtonLayout<F>, TLabelLayout<F>>;
 
 // A form's fixed layout: position and outer size in pixels at 96 pixels per inch, its look, the
 // handlers bound to its events, and its children in creation order.
@@ -70,6 +80,8 @@ class TApplication;
 
 class TForm : public TObject {
  public:
+  // A form of the application: it draws on the application's window system and its handlers run
+  // behind the application's handler boundary.
   explicit TForm(TApplication* owner);
   ~TForm() override;
 
@@ -120,15 +132,16 @@ class TForm : public TObject {
   void InvalidateAll();
   // The window system's id of the form's window (a tk::WindowId); 0 while it has none.
   int Window() const { return window_; }
-  TApplication* application() const { return application_; }
-
-  // Where the form's window goes when shown: placed at Left/Top, or centred on the screen.
-  bool Centred = false;
-  bool ModalBox = false;
-  TForm* Owner = nullptr;
 
  protected:
-  TApplication* application_;
+  // A modal box's window: centred on the screen, of a fixed size, kept above its owner's window.
+  struct TModalBoxStyle {
+    TForm* Owner = nullptr;
+  };
+  TForm(tk::FormHost& host, TModalBoxStyle style);
+  // A key the form answers itself before the focused control sees it; true when it did.
+  virtual bool DialogKey(tk::Key key);
+  tk::FormHost& Host() const { return *host_; }
 
  private:
   friend class TApplication;
@@ -155,6 +168,9 @@ class TForm : public TObject {
   TControl* ControlAt(tk::Point formPoint) const;
   void ReleaseCapture();
 
+  tk::FormHost* host_;
+  bool modalBox_ = false;
+  TForm* boxOwner_ = nullptr;
   std::vector<std::unique_ptr<TControl>> controls_;
   std::unique_ptr<Parts> parts_;
   tk::Size clientSize_;
@@ -193,6 +209,11 @@ void TForm::LoadLayout(F* self, const TFormLayout<F>& layout) {
       c->TabOrder = btn->TabOrder;
       c->OnClick = BindHandler(self, btn->OnClick);
       self->*(btn->Field) = Add(std::move(c));
+    } else if (const auto* lbl = std::get_if<TLabelLayout<F>>(&child)) {
+      auto c = std::make_unique<TLabel>();
+      place(*c, *lbl);
+      c->Caption = lbl->Caption;
+      self->*(lbl->Field) = Add(std::move(c));
     }
   }
 }

@@ -1,5 +1,5 @@
-// The back-end registry: every window system this build can open, by name.
-#include "backend/headless/headless.h"
+// The back-end registry of the desktop build: every window system it can open, by name.
+#include "backend/headless/headless_entry.h"
 #include "backend/sdl2/sdl2_backend.h"
 #include "ui/window_system.h"
 
@@ -8,12 +8,14 @@ namespace tk {
 namespace {
 
 std::unique_ptr<Backend> OpenSdl2() { return std::make_unique<sdl::Sdl2Backend>(); }
-std::unique_ptr<Backend> OpenHeadless() { return std::make_unique<HeadlessBackend>(); }
 
 constexpr BackendEntry kBackends[] = {
-    {.name = "sdl2", .create = OpenSdl2},
-    // No screen: a program run here answers its boxes itself, so their text goes to standard error.
-    {.name = "headless", .create = OpenHeadless, .echoesBoxes = true},
+    {.name = "sdl2",
+     .create = OpenSdl2,
+     .isDefault = true,
+     .settings =
+         "  TK_VIDEO    the display sdl2 uses: x11 or wayland (default: Wayland in a Wayland session)\n"},
+    kHeadlessEntry,
 };
 
 }  // namespace

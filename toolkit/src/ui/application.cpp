@@ -1,18 +1,15 @@
-// The application object: back end choice, the event loop, modal boxes and the error boundary.
+// The application object: back end choice, the event loop, the host its forms are given.
 #include <errno.h>
+#include <tk/application.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <stdexcept>
-#include <tk/message_box.h>
-#include <tk/application.h>
 
-#include "text/font.h"
 #include "ui/command_line.h"
-#include "ui/font_of.h"
+#include "ui/form_host.h"
+#include "ui/handler_boundary.h"
+#include "ui/message_box.h"
 #include "ui/test_hooks.h"
 #include "ui/window_system.h"
 
@@ -24,46 +21,55 @@ std::string TitleFromProgramName(std::string name) {
   return name;
 }
 
-namespace {
+// The narrow view of the application that its forms and boxes work through.
+class TApplication::Host final : public tk::ModalHost {
+ public:
+  explicit Host(TApplication& app) : app_(app) {}
 
-// Breaks text into lines no wider than `maxWidth`, at spaces where possible.
-std::vector<std::string> WrapText(const tk::Font& font, const std::string& text, int maxWidth) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    std::string rest = text.substr(start, end - start);
-    while (font.textWidth(rest) > maxWidth && rest.size() > 1) {
-      // The longest prefix that fits, cut at its last space when it has one.
-      std::size_t fit = 1;
-      while (fit < rest.size() && font.textWidth(rest.substr(0, fit + 1)) <= maxWidth) ++fit;
-      while (fit < rest.size() && (static_cast<unsigned char>(rest[fit]) & 0xC0) == 0x80) --fit;  // UTF-8
-      if (fit == 0) fit = 1;
-      const std::size_t space = rest.rfind(' ', fit);
-      const std::size_t cut = (space != std::string::npos && space > 0) ? space : fit;
-      lines.push_back(rest.substr(0, cut));
-      rest = rest.substr(cut < rest.size() && rest[cut] == ' ' ? cut + 1 : cut);
-    }
-    lines.push_back(rest);
-    start = end + 1;
+  tk::Backend& windowSystem() override { return app_.Backend(); }
+  tk::HandlerBoundary& handlers() override { return *app_.handlers_; }
+  void formClosed(TForm& form) override {
+    if (&form == app_.MainForm) app_.Terminate();
   }
-  return lines;
-}
+  const std::string& title() const override { return app_.Title; }
+  TForm* boxOwner() const override { return app_.ModalForm() ? app_.ModalForm() : app_.MainForm; }
+  void beginModal(TForm& box) override {
+    // A modal box takes the pointer and the keyboard: captures, pressed buttons and held keys of
+    // other windows end here.
+    for (const auto& f : app_.forms_) f->CancelMode();
+    for (TForm* f : app_.modal_) f->CancelMode();
+    app_.modal_.push_back(&box);
+  }
+  void endModal(TForm& box) override { std::erase(app_.modal_, &box); }
+  bool dispatchNext() override { return app_.DispatchNext(); }
+  void flushAll() override { app_.FlushAll(); }
+  bool echoesBoxes() const override { return app_.echoBoxes_; }
 
-// Every box shown, oldest first: what tests read.
-std::vector<TShownMessage> shownMessages;
-
-}  // namespace
+ private:
+  TApplication& app_;
+};
 
 TApplication* const Application = [] {
   static TApplication app;
   return &app;
 }();
 
-TApplication::TApplication() : Title(TitleFromProgramName(program_invocation_name ? program_invocation_name : "")) {}
+namespace tk {
+
+ModalHost& HostOf(TApplication& application) { return *application.host_; }
+ModalHost& ApplicationHost() { return HostOf(*Application); }
+
+}  // namespace tk
+
+TApplication::TApplication()
+    : Title(TitleFromProgramName(program_invocation_name ? program_invocation_name : "")),
+      host_(std::make_unique<Host>(*this)),
+      handlers_(std::make_unique<tk::HandlerBoundary>(
+          [this](const std::string& text) { tk::MessageBox::show(*host_, text); },
+          [this] { return Title; })) {}
 
 TApplication::~TApplication() {
-  boxes_.clear();
+  modal_.clear();
   forms_.clear();
 }
 
@@ -73,7 +79,7 @@ void TApplication::Initialize() {
   tk::HandleCommandLine(Title);
   const char* name = std::getenv("TK_BACKEND");
   try {
-    const tk::BackendEntry& entry = tk::FindBackend(name && *name ? name : "sdl2");
+    const tk::BackendEntry& entry = name && *name ? tk::FindBackend(name) : tk::DefaultBackend();
     backend_ = entry.create();
     echoBoxes_ = entry.echoesBoxes;
   } catch (const std::exception& e) {
@@ -92,7 +98,6 @@ namespace tk::testing {
 struct ApplicationAccess {
   static void Reset(TApplication& app, std::unique_ptr<Backend> backend) {
     app.modal_.clear();
-    app.boxes_.clear();
     app.forms_.clear();
     app.MainForm = nullptr;
     app.terminated_ = false;
@@ -102,10 +107,8 @@ struct ApplicationAccess {
 
 void ResetApplication(std::unique_ptr<Backend> backend) {
   ApplicationAccess::Reset(*Application, std::move(backend));
-  shownMessages.clear();
+  ForgetShownMessages();
 }
-
-const std::vector<TShownMessage>& ShownMessages() { return shownMessages; }
 
 }  // namespace tk::testing
 
@@ -117,18 +120,14 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
 TForm* TApplication::FormOf(int id) const {
   for (const auto& f : forms_)
     if (f->Window() == id) return f.get();
-  for (const auto& f : boxes_)
-    if (f->Window() == id) return f.get();
+  for (TForm* f : modal_)
+    if (f->Window() == id) return f;
   return nullptr;
-}
-
-void TApplication::FormClosed(TForm* form) {
-  if (form == MainForm) Terminate();
 }
 
 void TApplication::FlushAll() {
   for (const auto& f : forms_) f->Flush();
-  for (const auto& f : boxes_) f->Flush();
+  for (TForm* f : modal_) f->Flush();
 }
 
 void TApplication::Dispatch(const tk::Event& e) {
@@ -150,15 +149,19 @@ void TApplication::Dispatch(const tk::Event& e) {
   }
 }
 
+bool TApplication::DispatchNext() {
+  FlushAll();
+  auto e = Backend().waitEvent();
+  if (!e) return false;
+  Dispatch(*e);
+  return true;
+}
+
 void TApplication::Run() {
   if (!MainForm) return;
   try {
     if (!MainForm->Closed() && !MainForm->Visible()) MainForm->Show();
-    while (!terminated_ && !MainForm->Closed()) {
-      FlushAll();
-      auto e = Backend().waitEvent();
-      if (!e) break;
-      Dispatch(*e);
+    while (!terminated_ && !MainForm->Closed() && DispatchNext()) {
     }
     // The window system went away (or a headless queue ran out): close as the user would.
     if (!MainForm->Closed()) MainForm->Close();
@@ -177,109 +180,4 @@ void TApplication::ProcessMessages() {
   }
 }
 
-void TApplication::RunModal(TForm* box) {
-  // A modal box takes the pointer and the keyboard: captures, pressed buttons and held keys of
-  // other windows end here.
-  for (const auto& f : forms_) f->CancelMode();
-  for (const auto& f : boxes_)
-    if (f.get() != box) f->CancelMode();
-  modal_.push_back(box);
-  // However the loop ends, even by an exception, the box stops being modal and goes away.
-  struct Cleanup {
-    std::function<void()> run;
-    ~Cleanup() { run(); }
-  } cleanup{[this, box] {
-    modal_.pop_back();
-    std::erase_if(boxes_, [box](const auto& f) { return f.get() == box; });
-  }};
-  box->Show();
-  while (!box->Closed()) {
-    FlushAll();
-    auto e = Backend().waitEvent();
-    if (!e) break;
-    Dispatch(*e);
-  }
-  if (!box->Closed()) box->Close();
-}
-
-void TApplication::MessageBox(const std::string& text) {
-  shownMessages.push_back({Title, text});
-  if (echoBoxes_) std::fprintf(stderr, "[%s] %s\n", Title.c_str(), text.c_str());
-  auto owned = std::make_unique<TForm>(this);
-  TForm* box = owned.get();
-  box->Caption = Title;
-  box->ModalBox = true;
-  box->Centred = true;
-  box->Owner = ModalForm() ? ModalForm() : MainForm;
-
-  const auto font = tk::FontOf(box->Font);
-  const tk::Size screen = Backend().screenSize();
-  const int maxText = std::max(200, std::min(560, screen.width * 3 / 4));
-  const auto lines = WrapText(*font, text, maxText);
-  int textWidth = 0;
-  std::string joined;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i) joined += '\n';
-    joined += lines[i];
-    textWidth = std::max(textWidth, font->textWidth(lines[i]));
-  }
-  constexpr int kMargin = 12, kTop = 16, kGap = 16, kButtonW = 75, kButtonH = 23;
-  const int textHeight = static_cast<int>(lines.size()) * font->lineHeight();
-  const int clientW = std::max(textWidth + 2 * kMargin, kButtonW + 2 * kMargin + 40);
-  const int clientH = kTop + textHeight + kGap + kButtonH + kMargin;
-
-  auto label = std::make_unique<TLabel>();
-  label->Name = "Text";
-  label->Caption = joined;
-  label->Left = kMargin;
-  label->Top = kTop;
-  label->Width = textWidth;
-  label->Height = textHeight;
-  box->Add(std::move(label));
-  auto ok = std::make_unique<TButton>();
-  ok->Name = "OK";
-  ok->Caption = "OK";
-  ok->TabOrder = 0;
-  ok->Left = (clientW - kButtonW) / 2;
-  ok->Top = kTop + textHeight + kGap;
-  ok->Width = kButtonW;
-  ok->Height = kButtonH;
-  ok->OnClick = [box](TObject*) { box->Close(); };
-  box->Add(std::move(ok));
-  box->SetClientSize(clientW, clientH);
-  box->Left = (screen.width - box->Width()) / 2;
-  box->Top = (screen.height - box->Height()) / 2;
-  boxes_.push_back(std::move(owned));
-  RunModal(box);
-  FlushAll();
-}
-
-void TApplication::RunGuarded(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    HandleException(e.what());
-  } catch (...) {
-    HandleException("Unknown error");
-  }
-}
-
-void TApplication::HandleException(const char* what) noexcept {
-  try {
-    ShowException(std::runtime_error(what));
-  } catch (const std::exception& e) {
-    // The box itself failed (no window, no font): the terminal is all that is left.
-    std::fprintf(stderr, "%s: %s\n%s: %s\n", Title.c_str(), what, Title.c_str(), e.what());
-  } catch (...) {
-    std::fprintf(stderr, "%s: %s\n", Title.c_str(), what);
-  }
-}
-
-void TApplication::ShowException(const std::exception& e) {
-  std::string message = e.what();
-  // The error box ends the message with a full stop unless it ends in punctuation already.
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
-  MessageBox(message);
-}
-
-void ShowMessage(const std::string& text) { Application->MessageBox(text); }
+void TApplication::ShowException(const std::exception& e) { handlers_->showError(e); }

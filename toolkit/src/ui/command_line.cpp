@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/program_identity.h"
+#include "ui/window_system.h"
 
 #ifndef TK_VERSION
 #define TK_VERSION "unknown"
@@ -15,6 +16,22 @@
 namespace tk {
 
 namespace {
+
+// The registered back ends as --help lists them: "a (default), b (what it is) or c (...)".
+std::string BackendChoices() {
+  const auto entries = RegisteredBackends();
+  std::string text;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0) text += i + 1 == entries.size() ? " or " : ", ";
+    text += entries[i].name;
+    if (entries[i].isDefault) {
+      text += " (default)";
+    } else if (entries[i].help) {
+      text += std::string(" (") + entries[i].help + ")";
+    }
+  }
+  return text;
+}
 
 std::string Usage(const std::string& program) {
   std::string text = "Usage: " + program + " [--help | --version]\n";
@@ -26,8 +43,10 @@ std::string Usage(const std::string& program) {
       "              $DRIVE_ROOT/x/dir/file (default: the sample pictures that come with the program)\n"
       "  TK_SCALE    a whole factor from 1 to 8 by which the window is enlarged on the screen\n"
       "              (default: from the desktop's Xft.dpi setting; 192 DPI gives 2)\n"
-      "  TK_BACKEND  the window system: sdl2 (default) or headless (no window, for scripts)\n"
-      "  TK_VIDEO    the display sdl2 uses: x11 or wayland (default: Wayland in a Wayland session)\n";
+      "  TK_BACKEND  the window system: " +
+      BackendChoices() + "\n";
+  for (const BackendEntry& entry : RegisteredBackends())
+    if (entry.settings) text += entry.settings;
   return text;
 }
 

@@ -19,8 +19,9 @@ void ScrollBar::layout(const Rect& bounds, int view, int extent, int pos) {
   length_ = axis_ == Axis::Horizontal ? bounds.width() : bounds.height();
   arrow_ = std::min(kSize, length_ / 2);
   trackLength_ = std::max(0, length_ - 2 * arrow_);
-  thumbLength_ =
-      extent > 0 ? std::clamp(trackLength_ * view / extent, std::min(8, trackLength_), trackLength_) : trackLength_;
+  thumbLength_ = extent > 0
+                     ? std::clamp(trackLength_ * view / extent, std::min(8, trackLength_), trackLength_)
+                     : trackLength_;
   const int maxPos = std::max(1, extent - view);
   thumbAt_ = arrow_ + (trackLength_ - thumbLength_) * std::clamp(pos, 0, maxPos) / maxPos;
 }
@@ -34,7 +35,8 @@ Rect ScrollBar::span(int from, int to) const {
 void ScrollBar::paintArrow(Surface& target, int from, int to, bool pointsLow) const {
   const Rect button = span(from, to);
   const int centre = Along(axis_, {(button.left + button.right) / 2, (button.top + button.bottom) / 2});
-  const int across = axis_ == Axis::Horizontal ? (button.top + button.bottom) / 2 : (button.left + button.right) / 2;
+  const int across =
+      axis_ == Axis::Horizontal ? (button.top + button.bottom) / 2 : (button.left + button.right) / 2;
   for (int i = 0; i < 4; ++i) {
     const int at = pointsLow ? centre - 2 + i : centre + 1 - i;
     const Rect line = axis_ == Axis::Horizontal ? Rect{at, across - i, at + 1, across + i + 1}

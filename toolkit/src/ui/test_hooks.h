@@ -18,6 +18,7 @@ namespace tk::testing {
 void ResetApplication(std::unique_ptr<Backend> backend);
 // Every box shown since the last reset, oldest first.
 const std::vector<TShownMessage>& ShownMessages();
+void ForgetShownMessages();
 
 // Bitmaps alive now: lets tests see that everything made was released.
 int LiveBitmaps();

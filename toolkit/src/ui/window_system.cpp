@@ -14,6 +14,12 @@ const BackendEntry& FindBackend(std::string_view name) {
   throw Exception("Unknown window back end \"" + std::string(name) + "\" (known: " + known + ")");
 }
 
+const BackendEntry& DefaultBackend() {
+  for (const BackendEntry& entry : RegisteredBackends())
+    if (entry.isDefault) return entry;
+  throw Exception("No default window back end is registered");
+}
+
 std::unique_ptr<Backend> CreateBackend(std::string_view name) { return FindBackend(name).create(); }
 
 }  // namespace tk

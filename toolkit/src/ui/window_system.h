@@ -98,20 +98,28 @@ class Backend {
   virtual void setCapture(WindowId id, bool on) = 0;
 };
 
-// One back end as the registry lists it.
+// One back end as the registry lists it: everything the toolkit knows a back end by.
 struct BackendEntry {
   const char* name;
   std::unique_ptr<Backend> (*create)();
+  // The one opened when TK_BACKEND is unset; a registry has exactly one.
+  bool isDefault = false;
+  // What --help says of it after its name, in brackets (none for the default, which says so).
+  const char* help = nullptr;
   // Whether message boxes also write their text to standard error (no screen shows them).
   bool echoesBoxes = false;
+  // The lines --help adds for the settings only this back end reads, or none.
+  const char* settings = nullptr;
 };
 
-// Every back end built in, in the order an error names them. The back-end layer defines the list
-// (backend/backends.cpp); a new back end adds its entry there.
+// Every back end built in, in the order an error and --help name them. The back-end layer defines
+// the list (backend/backends.cpp, or backend/web/web_backends.cpp in the browser build); a new back
+// end adds its entry there and nowhere else.
 std::span<const BackendEntry> RegisteredBackends();
 
 // The registered back end called `name`; anything else throws tk::Exception (never a silent fallback).
 const BackendEntry& FindBackend(std::string_view name);
+const BackendEntry& DefaultBackend();
 std::unique_ptr<Backend> CreateBackend(std::string_view name);
 
 }  // namespace tk

@@ -1,11 +1,14 @@
 // Forms: the client area, painting what changed, mouse routing with capture, focus, scroll bars.
+#include <tk/form.h>
+
 #include <algorithm>
 #include <optional>
-#include <tk/application.h>
 #include <type_traits>
 #include <variant>
 
 #include "raster/surface.h"
+#include "ui/form_host.h"
+#include "ui/handler_boundary.h"
 #include "ui/scroll_bar.h"
 #include "ui/window_system.h"
 
@@ -54,10 +57,13 @@ struct TForm::Parts {
   std::optional<CaptureHolder> capture;
 };
 
-TForm::TForm(TApplication* owner) : application_(owner), parts_(std::make_unique<Parts>()) {}
+TForm::TForm(TApplication* owner) : host_(&tk::HostOf(*owner)), parts_(std::make_unique<Parts>()) {}
+
+TForm::TForm(tk::FormHost& host, TModalBoxStyle style)
+    : host_(&host), modalBox_(true), boxOwner_(style.Owner), parts_(std::make_unique<Parts>()) {}
 
 TForm::~TForm() {
-  if (window_) application_->Backend().destroyWindow(window_);
+  if (window_) host_->windowSystem().destroyWindow(window_);
 }
 
 // --- geometry: the outer frame adds tk::kFrameSide on every side and the caption on top ---
@@ -89,7 +95,7 @@ void TForm::AdoptControl(std::unique_ptr<TControl> control) {
 
 // --- life ---
 
-void TForm::AfterConstruction() { application_->Fire(OnCreate, this); }
+void TForm::AfterConstruction() { host_->handlers().fire(OnCreate, this); }
 
 void TForm::Show() {
   if (closed_) return;
@@ -104,33 +110,33 @@ void TForm::Show() {
     options.title = Caption;
     options.left = Left;
     options.top = Top;
-    options.centred = Centred;
+    options.centred = modalBox_;
     options.client = clientSize_;
-    options.resizable = !ModalBox;
-    options.modal = ModalBox;
-    options.owner = Owner ? Owner->window_ : 0;
+    options.resizable = !modalBox_;
+    options.modal = modalBox_;
+    options.owner = boxOwner_ ? boxOwner_->window_ : 0;
     options.background = P(Color);
-    window_ = application_->Backend().createWindow(options);
+    window_ = host_->windowSystem().createWindow(options);
   }
   visible_ = true;
   InvalidateAll();
   Flush();
-  application_->Backend().showWindow(window_);
+  host_->windowSystem().showWindow(window_);
 }
 
 void TForm::Close() {
   if (closed_) return;
   TCloseAction action = caHide;
-  application_->Fire(OnClose, this, action);
+  host_->handlers().fire(OnClose, this, action);
   if (action == caNone) return;
   CancelCapture();
   closed_ = true;
   visible_ = false;
   if (window_) {
-    application_->Backend().destroyWindow(window_);
+    host_->windowSystem().destroyWindow(window_);
     window_ = 0;
   }
-  application_->FormClosed(this);
+  host_->formClosed(*this);
 }
 
 void TForm::SetFocus(TControl* control) {
@@ -150,8 +156,8 @@ TRect TForm::ViewRect() const {
 
 void TForm::InvalidateControl(const TControl* control, const TRect& r) {
   const tk::Point scroll = parts_->scroll;
-  const TRect onClient =
-      tk::Intersect(r, {0, 0, control->Width, control->Height}).offset(control->Left - scroll.x, control->Top - scroll.y);
+  const TRect onClient = tk::Intersect(r, {0, 0, control->Width, control->Height})
+                             .offset(control->Left - scroll.x, control->Top - scroll.y);
   dirty_ = tk::Union(dirty_, tk::Intersect(onClient, ViewRect()));
 }
 
@@ -180,7 +186,8 @@ void TForm::PaintRegion(const TRect& region) {
   parts_->hbar.paint(client);
   parts_->vbar.paint(client);
   if (parts_->hbar.shown && parts_->vbar.shown) {
-    const TRect corner{parts_->vbar.bounds().left, parts_->hbar.bounds().top, clientSize_.width, clientSize_.height};
+    const TRect corner{parts_->vbar.bounds().left, parts_->hbar.bounds().top, clientSize_.width,
+                       clientSize_.height};
     client.fill(corner, P(clBtnFace));
   }
 }
@@ -191,7 +198,7 @@ void TForm::Flush() {
   dirty_ = {};
   if (r.empty()) return;
   PaintRegion(r);
-  application_->Backend().present(window_, parts_->client, r);
+  host_->windowSystem().present(window_, parts_->client, r);
 }
 
 // --- scrolling ---
@@ -234,7 +241,8 @@ void TForm::LayOutScrollBars() {
   const TRect view = ViewRect();
   const tk::Point scroll = parts_->scroll;
   parts_->hbar.layout({0, view.bottom, view.right, clientSize_.height}, view.width(), extent.width, scroll.x);
-  parts_->vbar.layout({view.right, 0, clientSize_.width, view.bottom}, view.height(), extent.height, scroll.y);
+  parts_->vbar.layout({view.right, 0, clientSize_.width, view.bottom}, view.height(), extent.height,
+                      scroll.y);
 }
 
 // --- input ---
@@ -248,7 +256,7 @@ TControl* TForm::ControlAt(tk::Point p) const {
 
 void TForm::ReleaseCapture() {
   parts_->capture.reset();
-  if (window_) application_->Backend().setCapture(window_, false);
+  if (window_) host_->windowSystem().setCapture(window_, false);
 }
 
 void TForm::CancelCapture() {
@@ -302,7 +310,7 @@ void TForm::RouteMouse(const tk::Event& e) {
   LayOutScrollBars();
   const auto take = [this](const CaptureHolder& holder) {
     parts_->capture = holder;
-    if (window_) application_->Backend().setCapture(window_, true);
+    if (window_) host_->windowSystem().setCapture(window_, true);
   };
 
   CaptureHolder holder = FormHold{};
@@ -313,8 +321,8 @@ void TForm::RouteMouse(const tk::Event& e) {
                          : parts_->vbar.contains(at) ? &parts_->vbar
                                                      : nullptr;
     const TRect view = ViewRect();
-    const bool corner = parts_->hbar.shown && parts_->vbar.shown && at.x >= view.right && at.y >= view.bottom &&
-                        at.x < clientSize_.width && at.y < clientSize_.height;
+    const bool corner = parts_->hbar.shown && parts_->vbar.shown && at.x >= view.right &&
+                        at.y >= view.bottom && at.x < clientSize_.width && at.y < clientSize_.height;
     if (corner) return;  // the corner between two bars takes nothing
     if (bar) {
       if (!leftPress) return;  // a bar answers only the left press
@@ -324,7 +332,8 @@ void TForm::RouteMouse(const tk::Event& e) {
       ScrollTo(next.x, next.y);
       return;
     }
-    TControl* control = view.contains(at) ? ControlAt({at.x + parts_->scroll.x, at.y + parts_->scroll.y}) : nullptr;
+    TControl* control =
+        view.contains(at) ? ControlAt({at.x + parts_->scroll.x, at.y + parts_->scroll.y}) : nullptr;
     if (control) holder = ControlHold{control};
     if (leftPress) {
       take(holder);
@@ -336,7 +345,8 @@ void TForm::RouteMouse(const tk::Event& e) {
     // Everything until the left release belongs to the bar: moves drag its thumb, if that is what
     // was pressed, and nothing reaches the controls.
     if (e.type == T::MouseMove && held->thumbGrab) {
-      const tk::Point next = tk::WithAlong(held->bar->axis(), parts_->scroll, held->bar->dragTo(at, *held->thumbGrab));
+      const tk::Point next =
+          tk::WithAlong(held->bar->axis(), parts_->scroll, held->bar->dragTo(at, *held->thumbGrab));
       ScrollTo(next.x, next.y);
     } else if (leftRelease) {
       ReleaseCapture();
@@ -365,17 +375,17 @@ void TForm::RouteMouse(const tk::Event& e) {
   }
 }
 
+bool TForm::DialogKey(tk::Key) { return false; }
+
 void TForm::HandleKey(const tk::Event& e) {
   if (e.type == tk::Event::Type::KeyDown) {
-    if (e.key == tk::Key::Escape && ModalBox) {
-      Close();
-      return;
-    }
+    if (DialogKey(e.key)) return;
     if (e.key == tk::Key::Tab) {
       std::vector<TControl*> stops;
       for (const auto& c : controls_)
         if (c->CanFocus()) stops.push_back(c.get());
-      std::stable_sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->TabOrder < b->TabOrder; });
+      std::stable_sort(stops.begin(), stops.end(),
+                       [](auto* a, auto* b) { return a->TabOrder < b->TabOrder; });
       if (!stops.empty()) {
         auto it = std::find(stops.begin(), stops.end(), focus_);
         SetFocus(it == stops.end() || ++it == stops.end() ? stops.front() : *it);

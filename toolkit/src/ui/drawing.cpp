@@ -13,8 +13,6 @@ int liveBitmaps = 0;
 int sizeChangesLeft = -1;
 }  // namespace
 
-std::shared_ptr<tk::Font> tk::FontOf(const TFont& font) { return Font::get({font.Name, font.Height, font.Bold}); }
-
 TPixels::Ref::operator TColor() const { return canvas_->GetPixel(x_, y_); }
 
 TPixels::Ref& TPixels::Ref::operator=(TColor c) {
@@ -49,7 +47,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   const TRect r = tk::FontOf(Font)->drawText(*target_, {x, y}, text, tk::ToPixel(Font.Color),
-                                         Brush.Style != bsClear, tk::ToPixel(Brush.Color));
+                                             Brush.Style != bsClear, tk::ToPixel(Brush.Color));
   Changed(r);
 }
 

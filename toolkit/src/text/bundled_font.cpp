@@ -1,4 +1,4 @@
-// Fonts in the browser: one face shipped with the page stands for every request.
+// Fonts in the browser build: one face shipped with the page stands for every request (no fontconfig).
 #include "text/font_source.h"
 
 #ifndef TK_WEB_FONT

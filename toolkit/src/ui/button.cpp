@@ -1,6 +1,7 @@
-// The image control, the push button and the label.
-#include <tk/application.h>
+// The push button: its pressed look, mouse and keyboard clicks, and its classic face.
+#include <tk/form.h>
 
+#include "raster/surface.h"
 #include "text/font.h"
 #include "ui/edges.h"
 #include "ui/font_of.h"
@@ -10,59 +11,7 @@ namespace {
 
 tk::Pixel P(TColor c) { return tk::ToPixel(c); }
 
-std::shared_ptr<tk::Font> FormFont(const TControl& c) { return tk::FontOf(c.Form() ? c.Form()->Font : TFont{}); }
-
-TColor FormTextColor(const TControl& c) { return c.Form() ? c.Form()->Font.Color : clWindowText; }
-
 }  // namespace
-
-// --- TControl ---
-
-void TControl::Invalidate(const TRect& r) {
-  if (form_) form_->InvalidateControl(this, r);
-}
-
-void TControl::RunHandler(const std::function<void()>& call) {
-  if (form_) form_->application()->Fire(call);
-}
-
-// --- TImage ---
-
-TImage::~TImage() = default;
-
-TCanvas* TImageCanvasAccess::operator->() const { return image_->EnsureCanvas(); }
-
-TCanvas* TImage::EnsureCanvas() {
-  if (!canvas_) {
-    // Both parts are made before either is kept, so a failure leaves the control as it was.
-    auto picture = std::make_unique<TBitmap>();
-    picture->SetSize(Width, Height);
-    auto canvas = std::make_unique<TCanvas>(&picture->surface(), [this](const TRect& r) { Invalidate(r); });
-    picture_ = std::move(picture);
-    canvas_ = std::move(canvas);
-    Invalidate();
-  }
-  return canvas_.get();
-}
-
-void TImage::Paint(tk::Surface& target, tk::Point origin, const TRect& clip) {
-  if (!picture_) return;  // no canvas yet: the form's colour shows through
-  target.copyFrom(picture_->surface(), clip.offset(-origin.x, -origin.y), {clip.left, clip.top});
-}
-
-void TImage::MouseDown(TMouseButton b, TShiftState s, int x, int y) {
-  Fire(OnMouseDown, b, s, x, y);
-}
-
-void TImage::MouseMove(TShiftState s, int x, int y) {
-  Fire(OnMouseMove, s, x, y);
-}
-
-void TImage::MouseUp(TMouseButton b, TShiftState s, int x, int y) {
-  Fire(OnMouseUp, b, s, x, y);
-}
-
-// --- TButton ---
 
 bool TButton::Focused() const { return Form() && Form()->ActiveControl() == this; }
 
@@ -72,9 +21,7 @@ void TButton::SetPressedLook(bool on) {
   Invalidate();
 }
 
-void TButton::Click() {
-  Fire(OnClick);
-}
+void TButton::Click() { Fire(OnClick); }
 
 void TButton::MouseDown(TMouseButton b, TShiftState, int, int) {
   if (b != mbLeft) return;
@@ -142,11 +89,11 @@ void TButton::Paint(tk::Surface& target, tk::Point origin, const TRect& clip) {
   } else if (!r.empty()) {
     tk::DrawRaisedBox(s, r);
   }
-  const auto font = FormFont(*this);
+  const auto font = tk::FontOf(*this);
   const int shift = pressedLook_ ? 1 : 0;
   const int tx = (Width - font->textWidth(Caption)) / 2 + shift;
   const int ty = (Height - font->lineHeight()) / 2 + shift;
-  font->drawText(s, {tx, ty}, Caption, P(FormTextColor(*this)), false, 0);
+  font->drawText(s, {tx, ty}, Caption, P(tk::TextColorOf(*this)), false, 0);
   if (focused) {
     // The dotted focus mark, 4 pixels inside the edge.
     const TRect f{4, 4, Width - 4, Height - 4};
@@ -162,22 +109,6 @@ void TButton::Paint(tk::Surface& target, tk::Point origin, const TRect& clip) {
         s.setPixel(f.right - 1, y, P(clBlack));
       }
     }
-  }
-  target.copyFrom(s, clip.offset(-origin.x, -origin.y), {clip.left, clip.top});
-}
-
-// --- TLabel ---
-
-void TLabel::Paint(tk::Surface& target, tk::Point origin, const TRect& clip) {
-  tk::Surface s(Width, Height, P(Form() ? Form()->Color : clBtnFace));
-  const auto font = FormFont(*this);
-  int y = 0;
-  std::size_t start = 0;
-  while (start <= Caption.size()) {
-    const std::size_t end = std::min(Caption.find('\n', start), Caption.size());
-    font->drawText(s, {0, y}, std::string_view(Caption).substr(start, end - start), P(FormTextColor(*this)), false, 0);
-    y += font->lineHeight();
-    start = end + 1;
   }
   target.copyFrom(s, clip.offset(-origin.x, -origin.y), {clip.left, clip.top});
 }

@@ -1,0 +1,36 @@
+# The toolkit's sources, named one by one: the layers every build takes, the text layer's font lookup
+# for each kind of build, and each back end's own list. A file joins a build only when it is named
+# here and the build takes its list (CMakeLists.txt for the desktop, web/CMakeLists.txt for the browser).
+set(TK_SRC ${CMAKE_CURRENT_LIST_DIR}/src)
+
+set(TK_CORE_SOURCES core/drives.cpp core/program_identity.cpp core/random.cpp core/strings.cpp)
+set(TK_RASTER_SOURCES raster/surface.cpp)
+set(TK_CODEC_SOURCES
+  codec/bmp_decode.cpp codec/bmp_encode.cpp codec/bmp_format.cpp codec/bmp_rle.cpp codec/bmp_rows.cpp
+  codec/mapped_read.cpp codec/picture_file.cpp codec/row_kernels.cpp)
+set(TK_TEXT_SOURCES text/font.cpp text/freetype_face.cpp text/sans_face.cpp text/utf8.cpp)
+# Where fonts come from: fontconfig on the desktop, the one face shipped with the page in a browser.
+set(TK_TEXT_DESKTOP_SOURCES text/font_lookup.cpp)
+set(TK_TEXT_BROWSER_SOURCES text/bundled_font.cpp)
+set(TK_UI_SOURCES
+  ui/application.cpp ui/button.cpp ui/command_line.cpp ui/control.cpp ui/drawing.cpp ui/font_of.cpp ui/form.cpp
+  ui/handler_boundary.cpp ui/image.cpp ui/label.cpp ui/message_box.cpp ui/scroll_bar.cpp ui/window_system.cpp)
+
+# The back ends. Each build's registry (the last list of each) names the back ends it opens.
+set(TK_HEADLESS_SOURCES backend/headless/headless.cpp)
+set(TK_SDL2_SOURCES
+  backend/sdl2/display_scale.cpp backend/sdl2/sdl2_backend.cpp backend/sdl2/sdl2_events.cpp
+  backend/sdl2/video_driver.cpp backend/sdl2/video_session.cpp backend/sdl2/window_blit.cpp
+  backend/sdl2/x11_errors.cpp backend/sdl2/x11_present.cpp backend/sdl2/x11_resources.cpp)
+set(TK_DESKTOP_REGISTRY_SOURCES backend/backends.cpp)
+set(TK_WEB_SOURCES backend/web/web_backend.cpp)
+set(TK_BROWSER_REGISTRY_SOURCES backend/web/web_backends.cpp)
+
+foreach(list TK_CORE_SOURCES TK_RASTER_SOURCES TK_CODEC_SOURCES TK_TEXT_SOURCES TK_TEXT_DESKTOP_SOURCES
+    TK_TEXT_BROWSER_SOURCES TK_UI_SOURCES TK_HEADLESS_SOURCES TK_SDL2_SOURCES TK_DESKTOP_REGISTRY_SOURCES
+    TK_WEB_SOURCES TK_BROWSER_REGISTRY_SOURCES)
+  list(TRANSFORM ${list} PREPEND ${TK_SRC}/)
+endforeach()
+
+# Every layer both builds share.
+set(TK_LAYER_SOURCES ${TK_CORE_SOURCES} ${TK_RASTER_SOURCES} ${TK_CODEC_SOURCES} ${TK_TEXT_SOURCES} ${TK_UI_SOURCES})

@@ -1,0 +1,15 @@
+// The headless back end as both builds' registries list it.
+#pragma once
+#include <memory>
+
+#include "backend/headless/headless.h"
+
+namespace tk {
+
+inline std::unique_ptr<Backend> OpenHeadless() { return std::make_unique<HeadlessBackend>(); }
+
+// No screen: a program run here answers its boxes itself, so their text goes to standard error.
+inline constexpr BackendEntry kHeadlessEntry{
+    .name = "headless", .create = OpenHeadless, .help = "no window, for scripts", .echoesBoxes = true};
+
+}  // namespace tk
