@@ -1,8 +1,8 @@
 // Forms through the headless back end: mouse routing and capture, the button, modal and error boxes,
 // the image canvas, scroll bars.
 #include <gtest/gtest.h>
-#include <tk/message_box.h>
 #include <tk/application.h>
+#include <tk/message_box.h>
 
 #include <optional>
 #include <stdexcept>
@@ -36,7 +36,9 @@ class TTestForm : public TForm {
     reports.push_back({"down", b, x, y});
   }
   void Image1MouseMove(TObject*, TShiftState, int x, int y) { reports.push_back({"move", -1, x, y}); }
-  void Image1MouseUp(TObject*, TMouseButton b, TShiftState, int x, int y) { reports.push_back({"up", b, x, y}); }
+  void Image1MouseUp(TObject*, TMouseButton b, TShiftState, int x, int y) {
+    reports.push_back({"up", b, x, y});
+  }
   void Button1Click(TObject*) {
     ++clicks;
     if (throwOnClick) throw tk::Exception("Something broke");
@@ -122,15 +124,20 @@ TEST_F(FormsTest, MouseRoutingAndCapture) {
       {"left press captures: moves, other buttons and releases outside reach the image",
        {Down(5, 5), Move(-50, -30), Move(500, 400), Down(-40, 300, MouseButton::Right),
         Up(-40, 300, MouseButton::Right), Up(600, -10)},
-       {{"down", mbLeft, 5, 5}, {"move", -1, -50, -30}, {"move", -1, 500, 400}, {"down", mbRight, -40, 300},
-        {"up", mbRight, -40, 300}, {"up", mbLeft, 600, -10}},
+       {{"down", mbLeft, 5, 5},
+        {"move", -1, -50, -30},
+        {"move", -1, 500, 400},
+        {"down", mbRight, -40, 300},
+        {"up", mbRight, -40, 300},
+        {"up", mbLeft, 600, -10}},
        false},
       {"after the left release, moves outside no longer arrive",
        {Down(5, 5), Up(5, 5), Move(-5, 5), Move(6, 6)},
        {{"down", mbLeft, 5, 5}, {"up", mbLeft, 5, 5}, {"move", -1, 6, 6}},
        false},
       {"right drag takes no capture; a release outside the window is not reported",
-       {Down(5, 5, MouseButton::Right), Move(50, 50), Move(150, 50), Up(-30, -40, MouseButton::Right), Move(7, 7)},
+       {Down(5, 5, MouseButton::Right), Move(50, 50), Move(150, 50), Up(-30, -40, MouseButton::Right),
+        Move(7, 7)},
        {{"down", mbRight, 5, 5}, {"move", -1, 50, 50}, {"move", -1, 7, 7}},
        false},
       {"middle press takes no capture either",
@@ -280,6 +287,22 @@ TEST_F(FormsTest, ExceptionInHandlerBecomesErrorBoxAndTheLoopGoesOn) {
   EXPECT_EQ(form->reports.size(), 1u);
 }
 
+// A control on no form has no handler boundary: its handler runs, and what it throws reaches the
+// code that made the control report the event, not an error box.
+TEST(ControlOnNoForm, RunsItsHandlerDirectlyAndPassesItsErrorOn) {
+  tk_test::HeadlessApp app;
+  TButton button;
+  int clicks = 0;
+  button.OnClick = [&](TObject* sender) {
+    EXPECT_EQ(sender, &button);
+    if (++clicks == 2) throw tk::EInOutError("no form to catch this");
+  };
+  button.Click();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_THROW(button.Click(), tk::EInOutError);
+  EXPECT_TRUE(app.Messages().empty());
+}
+
 TEST_F(FormsTest, ImageCanvasIsMadeOnFirstUse) {
   EXPECT_FALSE(form->Image1->HasCanvas());
   EXPECT_EQ(app.ShownAt(form->Image1, 50, 40), clBtnFace);
@@ -357,7 +380,9 @@ TEST(FormCreate, AFailingCreateHandlerStillOpensTheForm) {
    public:
     explicit TFailing(TApplication* a) : TForm(a) {
       SetBounds(0, 0, 200, 100);
-      OnCreate = [](TObject*) { throw tk::EInOutError("Cannot open file \"d:\\x.bmp\": No such file or directory"); };
+      OnCreate = [](TObject*) {
+        throw tk::EInOutError("Cannot open file \"d:\\x.bmp\": No such file or directory");
+      };
     }
   };
   TFailing* f = nullptr;

@@ -7,6 +7,7 @@
 #include "errors.h"
 
 namespace tk {
+class ControlSite;
 class Surface;
 enum class Key;
 }  // namespace tk
@@ -75,8 +76,15 @@ class TControl : public TObject {
     if (handler) RunHandler([&] { handler(this, args...); });
   }
 
+  // The font and colour the control takes from its form (the defaults on no form), and whether it
+  // has its form's keyboard focus.
+  const TFont& ParentFont() const;
+  TColor ParentColor() const;
+  bool HasFocus() const;
+
  private:
   friend class TForm;
   void RunHandler(const std::function<void()>& call);
   TForm* form_ = nullptr;
+  tk::ControlSite* site_ = nullptr;  // the form, as its controls see it
 };

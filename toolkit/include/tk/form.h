@@ -141,12 +141,10 @@ class TForm : public TObject {
   TForm(tk::FormHost& host, TModalBoxStyle style);
   // A key the form answers itself before the focused control sees it; true when it did.
   virtual bool DialogKey(tk::Key key);
-  tk::FormHost& Host() const { return *host_; }
 
  private:
   friend class TApplication;
-  friend class TControl;
-  struct Parts;  // what the form draws on and how input is held (forms.cpp)
+  struct Parts;  // what the form draws on, how input is held, what its controls see (form.cpp)
 
   // Runs OnCreate once the form is complete (TApplication::CreateForm).
   void AfterConstruction();

@@ -1,5 +1,5 @@
 // The push button: its pressed look, mouse and keyboard clicks, and its classic face.
-#include <tk/form.h>
+#include <tk/button.h>
 
 #include "raster/surface.h"
 #include "text/font.h"
@@ -13,7 +13,7 @@ tk::Pixel P(TColor c) { return tk::ToPixel(c); }
 
 }  // namespace
 
-bool TButton::Focused() const { return Form() && Form()->ActiveControl() == this; }
+bool TButton::Focused() const { return HasFocus(); }
 
 void TButton::SetPressedLook(bool on) {
   if (on == pressedLook_) return;
@@ -89,11 +89,11 @@ void TButton::Paint(tk::Surface& target, tk::Point origin, const TRect& clip) {
   } else if (!r.empty()) {
     tk::DrawRaisedBox(s, r);
   }
-  const auto font = tk::FontOf(*this);
+  const auto font = tk::FontOf(ParentFont());
   const int shift = pressedLook_ ? 1 : 0;
   const int tx = (Width - font->textWidth(Caption)) / 2 + shift;
   const int ty = (Height - font->lineHeight()) / 2 + shift;
-  font->drawText(s, {tx, ty}, Caption, P(tk::TextColorOf(*this)), false, 0);
+  font->drawText(s, {tx, ty}, Caption, P(ParentFont().Color), false, 0);
   if (focused) {
     // The dotted focus mark, 4 pixels inside the edge.
     const TRect f{4, 4, Width - 4, Height - 4};

@@ -1,17 +1,26 @@
-// The base of every control: repainting through its form, and its handlers behind the form's boundary.
-#include <tk/form.h>
+// The base of every control: repaints and handlers through its form, and the look it takes from it.
+#include <tk/control.h>
 
-#include "ui/form_host.h"
+#include "ui/control_site.h"
 #include "ui/handler_boundary.h"
 
 void TControl::Invalidate(const TRect& r) {
-  if (form_) form_->InvalidateControl(this, r);
+  if (site_) site_->invalidate(*this, r);
 }
 
 void TControl::RunHandler(const std::function<void()>& call) {
-  if (form_) {
-    form_->Host().handlers().run(call);
+  if (site_) {
+    site_->handlers().run(call);
   } else {
     call();
   }
 }
+
+const TFont& TControl::ParentFont() const {
+  static const TFont defaults;
+  return site_ ? site_->font() : defaults;
+}
+
+TColor TControl::ParentColor() const { return site_ ? site_->color() : clBtnFace; }
+
+bool TControl::HasFocus() const { return site_ && site_->focused() == this; }

@@ -1,17 +1,15 @@
-// The text layer's font for a font as forms and canvases describe it, and a control's text look.
+// The text layer's font for a font as forms, controls and canvases describe it (a TFont: its Name,
+// Height and Bold). A template, so that this header needs nothing of the facade's drawing names.
 #pragma once
-#include <tk/control.h>
-#include <tk/drawing.h>
-
 #include <memory>
 
 #include "text/font.h"
 
 namespace tk {
 
-std::shared_ptr<Font> FontOf(const TFont& font);
-// A control's font and text colour are its form's; a control on no form has the defaults.
-std::shared_ptr<Font> FontOf(const TControl& control);
-TColor TextColorOf(const TControl& control);
+template <class FontDescription>
+std::shared_ptr<Font> FontOf(const FontDescription& font) {
+  return Font::get({font.Name, font.Height, font.Bold});
+}
 
 }  // namespace tk

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "raster/surface.h"
+#include "ui/control_site.h"
 #include "ui/form_host.h"
 #include "ui/handler_boundary.h"
 #include "ui/scroll_bar.h"
@@ -49,7 +50,16 @@ tk::Size Extent(const std::vector<std::unique_ptr<TControl>>& controls) {
 
 }  // namespace
 
-struct TForm::Parts {
+// What the form draws on and how input is held, and the form as its controls see it.
+struct TForm::Parts final : tk::ControlSite {
+  explicit Parts(TForm& f) : form(f) {}
+  void invalidate(const TControl& control, const TRect& r) override { form.InvalidateControl(&control, r); }
+  tk::HandlerBoundary& handlers() override { return form.host_->handlers(); }
+  const TFont& font() const override { return form.Font; }
+  TColor color() const override { return form.Color; }
+  const TControl* focused() const override { return form.focus_; }
+
+  TForm& form;
   tk::Surface client;  // what the window shows, painted here and presented
   tk::Point scroll;
   tk::ScrollBar hbar{tk::Axis::Horizontal};
@@ -57,10 +67,10 @@ struct TForm::Parts {
   std::optional<CaptureHolder> capture;
 };
 
-TForm::TForm(TApplication* owner) : host_(&tk::HostOf(*owner)), parts_(std::make_unique<Parts>()) {}
+TForm::TForm(TApplication* owner) : host_(&tk::HostOf(*owner)), parts_(std::make_unique<Parts>(*this)) {}
 
 TForm::TForm(tk::FormHost& host, TModalBoxStyle style)
-    : host_(&host), modalBox_(true), boxOwner_(style.Owner), parts_(std::make_unique<Parts>()) {}
+    : host_(&host), modalBox_(true), boxOwner_(style.Owner), parts_(std::make_unique<Parts>(*this)) {}
 
 TForm::~TForm() {
   if (window_) host_->windowSystem().destroyWindow(window_);
@@ -88,6 +98,7 @@ void TForm::Resized(int width, int height) {
 
 void TForm::AdoptControl(std::unique_ptr<TControl> control) {
   control->form_ = this;
+  control->site_ = parts_.get();
   controls_.push_back(std::move(control));
   UpdateScrollBars();
   InvalidateAll();

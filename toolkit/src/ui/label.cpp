@@ -1,5 +1,5 @@
 // The label: its lines of text in the form's font, on the form's colour.
-#include <tk/form.h>
+#include <tk/label.h>
 
 #include "raster/surface.h"
 #include "text/font.h"
@@ -12,13 +12,13 @@ tk::Pixel P(TColor c) { return tk::ToPixel(c); }
 }  // namespace
 
 void TLabel::Paint(tk::Surface& target, tk::Point origin, const TRect& clip) {
-  tk::Surface s(Width, Height, P(Form() ? Form()->Color : clBtnFace));
-  const auto font = tk::FontOf(*this);
+  tk::Surface s(Width, Height, P(ParentColor()));
+  const auto font = tk::FontOf(ParentFont());
   int y = 0;
   std::size_t start = 0;
   while (start <= Caption.size()) {
     const std::size_t end = std::min(Caption.find('\n', start), Caption.size());
-    font->drawText(s, {0, y}, std::string_view(Caption).substr(start, end - start), P(tk::TextColorOf(*this)),
+    font->drawText(s, {0, y}, std::string_view(Caption).substr(start, end - start), P(ParentFont().Color),
                    false, 0);
     y += font->lineHeight();
     start = end + 1;

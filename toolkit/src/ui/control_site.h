@@ -1,0 +1,23 @@
+// What a control sees of the form it is placed on: where its repaints go, the handler boundary its
+// events run behind, the look it takes from the form, and whether it has the focus.
+#pragma once
+#include <tk/drawing.h>
+
+class TControl;
+
+namespace tk {
+
+class HandlerBoundary;
+
+class ControlSite {
+ public:
+  virtual ~ControlSite() = default;
+  // Part of `control` (in its own coordinates) needs repainting.
+  virtual void invalidate(const TControl& control, const TRect& r) = 0;
+  virtual HandlerBoundary& handlers() = 0;
+  virtual const TFont& font() const = 0;
+  virtual TColor color() const = 0;
+  virtual const TControl* focused() const = 0;
+};
+
+}  // namespace tk
