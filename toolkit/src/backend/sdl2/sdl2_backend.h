@@ -2,21 +2,18 @@
 #pragma once
 #include <map>
 
-#include "ui/window_system.h"
+#include "backend/sdl2/sdl2_events.h"
 #include "backend/sdl2/sdl_handles.h"
+#include "backend/sdl2/video_session.h"
 #include "backend/sdl2/x11_present.h"
+#include "ui/window_system.h"
 
 namespace tk::sdl {
 
 // Our WindowId is SDL's own window id, so events need no second lookup table and a test can reach
 // the SDL_Window behind a WindowId with SDL_GetWindowFromID.
 //
-// Event decisions: a held key's auto-repeats arrive as further KeyDowns (as the handlers expect from
-// a held key) and its release as one KeyUp. Closing a window gives that window a CloseRequest and
-// nothing else; SDL_QUIT only means "no more events" once no window is open. Mouse reports are passed
-// on as they come, outside the window too (X11's release that ends an implicit grab included):
-// routing and capture rules live in the toolkit. Only what SDL invents is held back or corrected:
-// moves clamped to the edge of a window the pointer has left, and reports it could not give a window.
+// How SDL's events become the toolkit's is the event reader's business (sdl2_events.h).
 class Sdl2Backend final : public Backend {
  public:
   Sdl2Backend();
@@ -29,8 +26,8 @@ class Sdl2Backend final : public Backend {
   void destroyWindow(WindowId id) override;
   void showWindow(WindowId id) override;
   void present(WindowId id, const Surface& client, const Rect& dirty) override;
-  std::optional<Event> waitEvent() override;
-  std::optional<Event> pollEvent() override;
+  std::optional<Event> waitEvent() override { return events_.wait(); }
+  std::optional<Event> pollEvent() override { return events_.poll(); }
   Size screenSize() override;
   void setCapture(WindowId id, bool on) override;
 
@@ -53,14 +50,9 @@ class Sdl2Backend final : public Backend {
     std::unique_ptr<X11Presenter> direct;
   };
 
+  friend class EventReader;
   Window* find(WindowId id);
-  std::optional<Event> translate(const SDL_Event& e);
-  std::optional<Event> lostWindow();
-  std::optional<Event> translateWindowEvent(const SDL_WindowEvent& e);
-  unsigned shiftBits(Uint16 mods) const;
   void takeSystemCapture();
-  bool isClampedMove(const SDL_Event& e);
-  std::optional<Event> placeForCapture(Event e);
   static int SDLCALL watchEvents(void* self, SDL_Event* e);
 
   VideoSession session_;  // declared first: opened before any window and closed after the last
@@ -68,10 +60,7 @@ class Sdl2Backend final : public Backend {
   int scale_ = 1;
   WindowId captured_ = 0;       // the window the toolkit holds the pointer for
   bool systemCapture_ = false;  // whether SDL agreed: it only captures for the focused window
-  Uint32 held_ = 0;             // SDL button mask as of the last mouse event translated
-  WindowId clampedWindow_ = 0;  // where SDL last clamped a move that left a window, and to what point
-  Point clampedAt_;
-  bool gone_ = false;  // SDL_QUIT arrived with no window open
+  EventReader events_{*this};
 };
 
 }  // namespace tk::sdl

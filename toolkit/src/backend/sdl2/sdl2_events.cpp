@@ -1,4 +1,6 @@
 // Turning SDL's events into the toolkit's: logical coordinates, shift bits, and only what it uses.
+#include "backend/sdl2/sdl2_events.h"
+
 #include "backend/sdl2/display_scale.h"
 #include "backend/sdl2/sdl2_backend.h"
 #include "backend/sdl2/x11_errors.h"
@@ -38,7 +40,7 @@ Key KeyOf(SDL_Keycode sym) {
 
 }  // namespace
 
-unsigned Sdl2Backend::shiftBits(Uint16 mods) const {
+unsigned EventReader::shiftBits(Uint16 mods) const {
   unsigned bits = 0;
   if (mods & KMOD_SHIFT) bits |= kShift;
   if (mods & KMOD_ALT) bits |= kAlt;
@@ -49,7 +51,7 @@ unsigned Sdl2Backend::shiftBits(Uint16 mods) const {
   return bits;
 }
 
-std::optional<Event> Sdl2Backend::waitEvent() {
+std::optional<Event> EventReader::wait() {
   SDL_Event e;
   while (!gone_) {
     if (auto lost = lostWindow()) return lost;
@@ -60,7 +62,7 @@ std::optional<Event> Sdl2Backend::waitEvent() {
   return std::nullopt;
 }
 
-std::optional<Event> Sdl2Backend::pollEvent() {
+std::optional<Event> EventReader::poll() {
   SDL_Event e;
   while (!gone_) {
     if (auto lost = lostWindow()) return lost;
@@ -73,22 +75,22 @@ std::optional<Event> Sdl2Backend::pollEvent() {
 // A window another client destroyed closes as if the user had asked: the toolkit hears a
 // CloseRequest, and what it then does with the window no longer reaches the server as an error. A
 // modal box it owns would hold that request back, so the box is asked to close first.
-std::optional<Event> Sdl2Backend::lostWindow() {
-  for (auto& [id, w] : windows_)
+std::optional<Event> EventReader::lostWindow() {
+  for (auto& [id, w] : backend_.windows_)
     if (TakeXWindowLoss(w.xid)) w.lost = true;
-  for (auto& [id, w] : windows_) {
+  for (auto& [id, w] : backend_.windows_) {
     if (!w.lost) continue;
     WindowId target = id;
     for (bool deeper = true; deeper;) {
       deeper = false;
-      for (const auto& [boxId, box] : windows_)
+      for (const auto& [boxId, box] : backend_.windows_)
         if (box.options.modal && box.options.owner == target) {
           target = boxId;
           deeper = true;
           break;
         }
     }
-    Window& t = *find(target);
+    Sdl2Backend::Window& t = *backend_.find(target);
     if (t.closeSent) continue;
     t.closeSent = true;
     Event out;
@@ -99,7 +101,7 @@ std::optional<Event> Sdl2Backend::lostWindow() {
   return std::nullopt;
 }
 
-std::optional<Event> Sdl2Backend::translate(const SDL_Event& e) {
+std::optional<Event> EventReader::translate(const SDL_Event& e) {
   Event out;
   switch (e.type) {
     case SDL_MOUSEMOTION: {
@@ -107,8 +109,8 @@ std::optional<Event> Sdl2Backend::translate(const SDL_Event& e) {
       held_ = e.motion.state;
       out.type = Event::Type::MouseMove;
       out.window = static_cast<WindowId>(e.motion.windowID);
-      out.x = FloorDiv(e.motion.x, scale_);
-      out.y = FloorDiv(e.motion.y, scale_);
+      out.x = FloorDiv(e.motion.x, backend_.scale_);
+      out.y = FloorDiv(e.motion.y, backend_.scale_);
       out.shift = shiftBits(SDL_GetModState());
       break;
     }
@@ -125,8 +127,8 @@ std::optional<Event> Sdl2Backend::translate(const SDL_Event& e) {
       }
       out.type = down ? Event::Type::MouseDown : Event::Type::MouseUp;
       out.window = static_cast<WindowId>(e.button.windowID);
-      out.x = FloorDiv(e.button.x, scale_);
-      out.y = FloorDiv(e.button.y, scale_);
+      out.x = FloorDiv(e.button.x, backend_.scale_);
+      out.y = FloorDiv(e.button.y, backend_.scale_);
       out.button = *button;
       out.shift = shiftBits(SDL_GetModState());
       // Only the second press marks a double click; its release is an ordinary one.
@@ -148,7 +150,7 @@ std::optional<Event> Sdl2Backend::translate(const SDL_Event& e) {
     case SDL_QUIT:
       // With a window open this is only news that windows are closing, and each gets its own
       // CloseRequest; with none, the window system has gone.
-      if (windows_.empty()) gone_ = true;
+      if (backend_.windows_.empty()) gone_ = true;
       return std::nullopt;
     default:
       return std::nullopt;
@@ -157,7 +159,7 @@ std::optional<Event> Sdl2Backend::translate(const SDL_Event& e) {
       e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
   if (mouse && (out.window == 0 || isClampedMove(e))) return placeForCapture(out);
   // Reports for a window already destroyed (still queued when it went) have nowhere to go.
-  if (find(out.window) == nullptr) return std::nullopt;
+  if (backend_.find(out.window) == nullptr) return std::nullopt;
   return out;
 }
 
@@ -167,12 +169,12 @@ std::optional<Event> Sdl2Backend::translate(const SDL_Event& e) {
 // positions the pointer never had. Clamping only ever yields edge points, so only a move to the edge
 // is checked. (SDL's global pointer position would be the direct test, but on X11 it is cached and
 // can be stale.)
-bool Sdl2Backend::isClampedMove(const SDL_Event& e) {
+bool EventReader::isClampedMove(const SDL_Event& e) {
   // SDL's Wayland driver holds its own capture while a button is down (the compositor's implicit
   // grab) and otherwise only hears of positions over the window: it never clamps.
-  if (e.type != SDL_MOUSEMOTION || systemCapture_ || session_.wayland()) return false;
+  if (e.type != SDL_MOUSEMOTION || backend_.systemCapture_ || backend_.session_.wayland()) return false;
   const auto id = static_cast<WindowId>(e.motion.windowID);
-  const Window* w = find(id);
+  const Sdl2Backend::Window* w = backend_.find(id);
   if (w == nullptr) return false;
   int width = 0, height = 0;
   SDL_GetWindowSize(w->handle.get(), &width, &height);
@@ -206,20 +208,20 @@ bool Sdl2Backend::isClampedMove(const SDL_Event& e) {
 // toolkit holds a capture such a release must still reach it, or its control would wait for the
 // button forever; so the report goes to the capturing window, at the pointer's position as SDL last
 // read it. Without a capture the pointer is over no window of ours and the report goes nowhere.
-std::optional<Event> Sdl2Backend::placeForCapture(Event e) {
-  Window* w = find(captured_);
+std::optional<Event> EventReader::placeForCapture(Event e) {
+  Sdl2Backend::Window* w = backend_.find(backend_.captured_);
   if (w == nullptr) return std::nullopt;
   int x = 0, y = 0, left = 0, top = 0;
   SDL_GetGlobalMouseState(&x, &y);
   SDL_GetWindowPosition(w->handle.get(), &left, &top);
-  e.window = captured_;
-  e.x = FloorDiv(x - left, scale_);
-  e.y = FloorDiv(y - top, scale_);
+  e.window = backend_.captured_;
+  e.x = FloorDiv(x - left, backend_.scale_);
+  e.y = FloorDiv(y - top, backend_.scale_);
   return e;
 }
 
-std::optional<Event> Sdl2Backend::translateWindowEvent(const SDL_WindowEvent& e) {
-  Window* w = find(static_cast<WindowId>(e.windowID));
+std::optional<Event> EventReader::translateWindowEvent(const SDL_WindowEvent& e) {
+  Sdl2Backend::Window* w = backend_.find(static_cast<WindowId>(e.windowID));
   if (w == nullptr) return std::nullopt;
   Event out;
   out.window = static_cast<WindowId>(e.windowID);
@@ -228,7 +230,7 @@ std::optional<Event> Sdl2Backend::translateWindowEvent(const SDL_WindowEvent& e)
       out.type = Event::Type::CloseRequest;
       return out;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-      const Size logical{FloorDiv(e.data1, scale_), FloorDiv(e.data2, scale_)};
+      const Size logical{FloorDiv(e.data1, backend_.scale_), FloorDiv(e.data2, backend_.scale_)};
       // A window manager's configure that moves without resizing, or a resize within one scaled
       // pixel, changes nothing the toolkit lays out.
       if (logical == w->logical) return std::nullopt;
@@ -242,7 +244,7 @@ std::optional<Event> Sdl2Backend::translateWindowEvent(const SDL_WindowEvent& e)
       out.type = Event::Type::Expose;
       return out;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      if (captured_ != 0 && !systemCapture_) takeSystemCapture();
+      if (backend_.captured_ != 0 && !backend_.systemCapture_) backend_.takeSystemCapture();
       return std::nullopt;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       out.type = Event::Type::FocusLost;

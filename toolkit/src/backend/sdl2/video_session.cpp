@@ -1,7 +1,8 @@
 // Opening SDL's video subsystem with the hints a desktop program of ours wants.
-#include <string>
+#include "backend/sdl2/video_session.h"
 
-#include "backend/sdl2/sdl_handles.h"
+#include <SDL.h>
+
 #include "backend/sdl2/video_driver.h"
 #include "backend/sdl2/x11_errors.h"
 #include "core/error.h"

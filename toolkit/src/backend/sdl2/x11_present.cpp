@@ -21,8 +21,9 @@ std::unique_ptr<X11Presenter> X11Presenter::For(SDL_Window* window, Pixel backgr
   // 24 bits, red in the high byte, in the byte order of this machine: our pixels exactly. (Xvfb's
   // default visual is DirectColor; its colormap then applies to these pixels as to SDL's.)
   const int hostOrder = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
-  if (attributes.depth != 24 || (v->c_class != TrueColor && v->c_class != DirectColor) || v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 ||
-      v->blue_mask != 0xFF || ImageByteOrder(display) != hostOrder)
+  if (attributes.depth != 24 || (v->c_class != TrueColor && v->c_class != DirectColor) ||
+      v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 || v->blue_mask != 0xFF ||
+      ImageByteOrder(display) != hostOrder)
     return nullptr;
   GC gc = XCreateGC(display, info.info.x11.window, 0, nullptr);
   if (gc == nullptr) return nullptr;
@@ -42,7 +43,8 @@ void X11Presenter::put(const Surface& client, const Rect& area) {
                                client.height(), 32, client.width() * static_cast<int>(sizeof(Pixel)));
   if (image == nullptr) return;
   if (image->bits_per_pixel == 32)
-    XPutImage(display, window_, static_cast<GC>(gc_), image, a.left, a.top, a.left, a.top, a.width(), a.height());
+    XPutImage(display, window_, static_cast<GC>(gc_), image, a.left, a.top, a.left, a.top, a.width(),
+              a.height());
   image->data = nullptr;
   XDestroyImage(image);
   XFlush(display);

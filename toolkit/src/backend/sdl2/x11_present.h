@@ -11,8 +11,8 @@ namespace tk::sdl {
 
 // SDL's window framebuffer would be a second copy of every window's pixels (an XShm segment as large
 // as the window, filled from the client surface at each present). On X11 our 0x00RRGGBB pixels are
-// already what a 24-bit window of the usual visual takes, so at scale 1 they go to the server directly and SDL
-// never makes a framebuffer.
+// already what a 24-bit window of the usual visual takes, so at scale 1 they go to the server directly and
+// SDL never makes a framebuffer.
 class X11Presenter {
  public:
   // Nothing when the window is not an X11 window or its visual does not hold our pixel format; the
