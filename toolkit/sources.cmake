@@ -3,7 +3,7 @@
 # here and the build takes its list (CMakeLists.txt for the desktop, web/CMakeLists.txt for the browser).
 set(TK_SRC ${CMAKE_CURRENT_LIST_DIR}/src)
 
-set(TK_CORE_SOURCES core/drives.cpp core/program_identity.cpp core/random.cpp core/strings.cpp)
+set(TK_CORE_SOURCES core/drives.cpp core/parameters.cpp core/program_identity.cpp core/random.cpp core/strings.cpp)
 set(TK_RASTER_SOURCES raster/surface.cpp)
 set(TK_CODEC_SOURCES
   codec/bmp_decode.cpp codec/bmp_encode.cpp codec/bmp_format.cpp codec/bmp_rle.cpp codec/bmp_rows.cpp
@@ -13,7 +13,7 @@ set(TK_TEXT_SOURCES text/font.cpp text/freetype_face.cpp text/sans_face.cpp text
 set(TK_TEXT_DESKTOP_SOURCES text/font_lookup.cpp)
 set(TK_TEXT_BROWSER_SOURCES text/bundled_font.cpp)
 set(TK_UI_SOURCES
-  ui/application.cpp ui/button.cpp ui/command_line.cpp ui/control.cpp ui/drawing.cpp ui/form.cpp
+  ui/application.cpp ui/button.cpp ui/command_line.cpp ui/control.cpp ui/drawing.cpp ui/dropped_file.cpp ui/form.cpp
   ui/handler_boundary.cpp ui/image.cpp ui/label.cpp ui/message_box.cpp ui/scroll_bar.cpp ui/window_system.cpp)
 
 # The back ends. Each build's registry (the last list of each) names the back ends it opens.

@@ -1,10 +1,12 @@
 // The picture loading window: each press of the button reads "c:\bitmap3.bmp" again and draws it
-// at (1, 1) of the image area, over whatever was there.
+// at (1, 1) of the image area, over whatever was there. A file named on the command line, or dropped
+// on the window, takes the fixed file's place.
 #include "bmpshow_window.h"
 
 TForm1* Form1 = nullptr;
 
 TBitmap* loadedPicture = nullptr;
+std::string pictureFile = "c:\\bitmap3.bmp";
 
 static const TFormLayout<TForm1> Form1Layout = {
     .Name = "Form1",
@@ -32,9 +34,13 @@ static const TFormLayout<TForm1> Form1Layout = {
                                        .Caption = "Button1",
                                        .TabOrder = 0,
                                        .OnClick = &TForm1::Button1Click}},
+    .OnDropFile = &TForm1::FormDropFile,
 };
 
-TForm1::TForm1(TApplication* Owner) : TForm(Owner) { LoadLayout(this, Form1Layout); }
+TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
+  LoadLayout(this, Form1Layout);
+  pictureFile = ParamCount() >= 1 ? ParamStr(1) : "c:\\bitmap3.bmp";
+}
 
 // The layout has no close handler, so the last picture goes with the window: the application frees its
 // forms once the main one has closed, and a test that drops the form sees every bitmap released.
@@ -48,6 +54,13 @@ void TForm1::Button1Click(TObject* Sender) {
   TBitmap* previous = loadedPicture;
   loadedPicture = new TBitmap;
   delete previous;
-  loadedPicture->LoadFromFile("c:\\bitmap3.bmp");
+  loadedPicture->LoadFromFile(pictureFile);
   Image1->Canvas->Draw(1, 1, loadedPicture);
+}
+
+// A file dropped on the window is read and drawn at once, as a press would, and the next presses
+// read it too.
+void TForm1::FormDropFile(TObject* Sender, const std::string& FileName) {
+  pictureFile = FileName;
+  Button1Click(Sender);
 }

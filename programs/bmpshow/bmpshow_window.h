@@ -2,12 +2,15 @@
 #pragma once
 #include <tk/form.h>
 
+#include <string>
+
 class TForm1 : public TForm {
  public:
   TImage* Image1 = nullptr;
   TButton* Button1 = nullptr;
 
   void Button1Click(TObject* Sender);
+  void FormDropFile(TObject* Sender, const std::string& FileName);
 
   explicit TForm1(TApplication* Owner);
   ~TForm1() override;
@@ -17,3 +20,5 @@ extern TForm1* Form1;
 
 // The bitmap made by the latest press.
 extern TBitmap* loadedPicture;
+// The file a press reads: c:\bitmap3.bmp, or the file given on the command line or dropped last.
+extern std::string pictureFile;

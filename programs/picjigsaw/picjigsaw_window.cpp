@@ -1,8 +1,11 @@
 // The picture jigsaw: "d:\zelvorin\skprog\fish.bmp" cut into 5 x 5 pieces of 108 x 59, scattered by
 // the unseeded generator (the same every run). A piece pressed is dragged keeping its grab point
 // under the pointer, within limits; let go within 4 pixels of home on both axes it snaps home; every
-// release with all 25 home congratulates.
+// release with all 25 home congratulates. The keyboard plays too: Tab picks a piece, the arrows move
+// it, Enter or Space lets it go as a release would, Escape puts it back.
 #include "picjigsaw_window.h"
+
+#include <algorithm>
 
 TForm1* Form1 = nullptr;
 
@@ -13,6 +16,12 @@ std::int32_t selected = 1;
 std::int32_t grabX = 0, grabY = 0;
 bool dragging = false;
 bool solved = false;
+
+std::string pictureFile = "d:\\zelvorin\\skprog\\fish.bmp";
+std::int32_t focusedPiece = 1;
+bool keysUsed = false;
+bool keyMoving = false;
+std::int32_t keyFromX = 0, keyFromY = 0;
 
 static const TFormLayout<TForm1> Form1Layout = {
     .Name = "Form1",
@@ -37,12 +46,23 @@ static const TFormLayout<TForm1> Form1Layout = {
                                       .OnMouseDown = &TForm1::Image1MouseDown,
                                       .OnMouseMove = &TForm1::Image1MouseMove,
                                       .OnMouseUp = &TForm1::Image1MouseUp}},
+    .KeyPreview = true,
+    .OnKeyDown = &TForm1::FormKeyDown,
+    .OnDropFile = &TForm1::FormDropFile,
 };
 
-TForm1::TForm1(TApplication* Owner) : TForm(Owner) { LoadLayout(this, Form1Layout); }
+TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
+  LoadLayout(this, Form1Layout);
+  pictureFile = ParamCount() >= 1 ? ParamStr(1) : "d:\\zelvorin\\skprog\\fish.bmp";
+  focusedPiece = 1;
+  keysUsed = false;
+  keyMoving = false;
+}
 
 // Pieces exist only once the picture has loaded; a piece whose making failed is left out.
 static bool present(int i) { return pieces[i] != nullptr && pieces[i]->bitmap != nullptr; }
+
+static void cutAndScatter(TImage* Image1);
 
 void TForm1::FormCreate(TObject* Sender) {
   grabX = 0;
@@ -50,7 +70,12 @@ void TForm1::FormCreate(TObject* Sender) {
   dragging = false;
   solved = false;
   sourcePicture = new TBitmap;
-  sourcePicture->LoadFromFile("d:\\zelvorin\\skprog\\fish.bmp");
+  sourcePicture->LoadFromFile(pictureFile);
+  cutAndScatter(Image1);
+}
+
+// The pieces cut from sourcePicture, scattered and drawn on the image.
+static void cutAndScatter(TImage* Image1) {
   buffer = new TBitmap;
   buffer->SetWidth(540);
   buffer->SetHeight(295);
@@ -90,6 +115,8 @@ void TForm1::FormClose(TObject* Sender, TCloseAction& Action) {
   buffer = nullptr;
 }
 
+static void testWin();
+
 void composeBoard() {
   if (buffer == nullptr) return;
   buffer->Canvas->Brush.Color = clWhite;
@@ -112,6 +139,7 @@ void snapPiece(Tkusok* piece) {
 }
 
 void TForm1::Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  keyMoving = false;  // a press ends a move by keys where the piece lies
   for (int i = 1; i <= 25; i++) {
     if (present(i) && pieceAt(pieces[i], X, Y)) {
       selected = i;
@@ -130,21 +158,131 @@ void TForm1::Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
   if (!dragging) return;
   pieces[selected]->x = nx;
   pieces[selected]->y = ny;
-  composeBoard();
-  Image1->Canvas->Draw(0, 0, buffer);
+  showBoard();
 }
 
 void TForm1::Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (dragging) {
     snapPiece(pieces[selected]);
-    composeBoard();
-    Image1->Canvas->Draw(0, 0, buffer);
+    showBoard();
   }
   dragging = false;
-  // No pieces (the picture did not load) is not "every piece home".
+  testWin();
+}
+
+void showBoard() {
+  composeBoard();
+  Form1->Image1->Canvas->Draw(0, 0, buffer);
+  if (!keysUsed || !present(focusedPiece)) return;
+  // The focus mark: a dotted outline along the focused piece's edge, black and white by turns so it
+  // shows on any picture. It is drawn on Image1 only; the buffer keeps the pieces alone.
+  TCanvas* canvas = Form1->Image1->Canvas;
+  const Tkusok* p = pieces[focusedPiece];
+  for (int i = 0; i < 108; i++) {
+    const TColor c = (i / 2) % 2 ? clWhite : clBlack;
+    canvas->Pixels[p->x + i][p->y] = c;
+    canvas->Pixels[p->x + i][p->y + 58] = c;
+  }
+  for (int j = 0; j < 59; j++) {
+    const TColor c = (j / 2) % 2 ? clWhite : clBlack;
+    canvas->Pixels[p->x][p->y + j] = c;
+    canvas->Pixels[p->x + 107][p->y + j] = c;
+  }
+}
+
+// The win test of a release: with every piece home, congratulates. No pieces (the picture did not
+// load) is not "every piece home".
+static void testWin() {
   solved = true;
   for (int i = 1; i <= 25; i++) {
     if (!present(i) || pieces[i]->x != pieces[i]->homeX || pieces[i]->y != pieces[i]->homeY) solved = false;
   }
   if (solved) ShowMessage("Gratulujem k vyhre.");
+}
+
+// A piece moved by keys is let go as a release lets a dragged one go: it snaps home when near.
+static void letGoByKeys() {
+  if (!keyMoving) return;
+  keyMoving = false;
+  snapPiece(pieces[focusedPiece]);
+  showBoard();
+}
+
+// Tab and Shift+Tab move the focus from piece to piece; the arrows move the focused piece by a pixel
+// (Shift: ten), no further than a drag may take it; Enter or Space lets it go, snapping and testing
+// for the win as a release does; Escape puts it back where the keys took it from.
+void TForm1::FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift) {
+  if (!present(1)) return;  // no pieces: the picture did not load
+  const int step = Shift.Contains(ssShift) ? 10 : 1;
+  int dx = 0, dy = 0;
+  switch (Key) {
+    case VK_TAB:
+      letGoByKeys();
+      // The first Tab shows the focus where it starts: piece 1, or with Shift the last piece.
+      if (!keysUsed) {
+        focusedPiece = Shift.Contains(ssShift) ? 25 : 1;
+      } else {
+        focusedPiece = (focusedPiece + (Shift.Contains(ssShift) ? 23 : 0)) % 25 + 1;
+      }
+      break;
+    case VK_LEFT: dx = -step; break;
+    case VK_RIGHT: dx = step; break;
+    case VK_UP: dy = -step; break;
+    case VK_DOWN: dy = step; break;
+    case VK_RETURN:
+    case VK_SPACE:
+      keysUsed = true;
+      Key = 0;
+      letGoByKeys();
+      testWin();
+      return;
+    case VK_ESCAPE:
+      if (keyMoving) {
+        pieces[focusedPiece]->x = keyFromX;
+        pieces[focusedPiece]->y = keyFromY;
+        keyMoving = false;
+      }
+      break;
+    default:
+      return;
+  }
+  keysUsed = true;
+  Key = 0;
+  if (dx != 0 || dy != 0) {
+    Tkusok* piece = pieces[focusedPiece];
+    if (!keyMoving) {
+      keyMoving = true;
+      keyFromX = piece->x;
+      keyFromY = piece->y;
+    }
+    piece->x = std::clamp(piece->x + dx, -80, 520);
+    piece->y = std::clamp(piece->y + dy, -30, 270);
+  }
+  showBoard();
+}
+
+// A picture dropped on the window starts a new game with it, dealt as a fresh start deals it. A file
+// that cannot be read is refused before anything changes, so the game under way goes on.
+void TForm1::FormDropFile(TObject* Sender, const std::string& FileName) {
+  TBitmap* picture = new TBitmap;
+  try {
+    picture->LoadFromFile(FileName);
+  } catch (...) {
+    delete picture;
+    throw;
+  }
+  TCloseAction action = caHide;
+  FormClose(Sender, action);
+  pictureFile = FileName;
+  sourcePicture = picture;
+  grabX = 0;
+  grabY = 0;
+  dragging = false;
+  solved = false;
+  keyMoving = false;
+  RandSeed = 0;
+  Image1->Canvas->Brush.Color = clWhite;
+  Image1->Canvas->FillRect(Rect(0, 0, Image1->Width, Image1->Height));
+  cutAndScatter(Image1);
+  if (keysUsed) showBoard();
 }

@@ -4,6 +4,7 @@
 #include <tk/form.h>
 
 #include <cstdint>
+#include <string>
 
 // A piece: its place in the finished picture, where it lies now, and its 108 x 59 picture. A piece
 // whose place was never set (the window's making stopped first) has a home no drag can reach.
@@ -26,6 +27,8 @@ class TForm1 : public TForm {
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void FormDropFile(TObject* Sender, const std::string& FileName);
 
   explicit TForm1(TApplication* Owner);
 };
@@ -41,6 +44,18 @@ extern std::int32_t grabX, grabY;
 extern bool dragging;
 extern bool solved;
 
+// The picture the pieces are cut from: d:\zelvorin\skprog\fish.bmp, or the file given on the
+// command line or dropped last.
+extern std::string pictureFile;
+// Keyboard play: the piece with the keyboard focus; whether a key has been used yet (the focus mark
+// shows only from then on); whether the keys are moving the focused piece, and from where.
+extern std::int32_t focusedPiece;
+extern bool keysUsed;
+extern bool keyMoving;
+extern std::int32_t keyFromX, keyFromY;
+
 void composeBoard();
 bool pieceAt(Tkusok* piece, int X, int Y);
 void snapPiece(Tkusok* piece);
+// composeBoard and the buffer drawn on Image1, with the focus mark once a key has been used.
+void showBoard();

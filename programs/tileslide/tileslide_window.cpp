@@ -1,6 +1,7 @@
 // The sliding-tile puzzle: a 4 x 4 board of 50-pixel cells dealt at random; a press picks a cell,
 // the pointer coming onto the white blank beyond an edge of it exchanges the picked tile with its
-// neighbour on that side, and a release with the tiles in order congratulates.
+// neighbour on that side, and a release with the tiles in order congratulates. The arrow keys slide
+// the tile beside the blank into it.
 #include "tileslide_window.h"
 
 TForm1* Form1 = nullptr;
@@ -34,6 +35,8 @@ static const TFormLayout<TForm1> Form1Layout = {
                                       .OnMouseDown = &TForm1::Image1MouseDown,
                                       .OnMouseMove = &TForm1::Image1MouseMove,
                                       .OnMouseUp = &TForm1::Image1MouseUp}},
+    .KeyPreview = true,
+    .OnKeyDown = &TForm1::FormKeyDown,
 };
 
 TForm1::TForm1(TApplication* Owner) : TForm(Owner) { LoadLayout(this, Form1Layout); }
@@ -126,11 +129,40 @@ void TForm1::Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
   if (Y < cellTop) exchange(Image1->Canvas, c, r, c, r - 1);
 }
 
-void TForm1::Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+// The order check of a release: with every tile in its place, congratulates.
+static void congratulateIfInOrder() {
   for (int c = 1; c <= 4; c++) {
     for (int r = 1; r <= 4; r++) {
       if (!dealt(c, r) || board[c][r]->number != (r - 1) * 4 + c) return;
     }
   }
   ShowMessage("Gratulujem.");
+}
+
+void TForm1::Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  congratulateIfInOrder();
+}
+
+// An arrow key slides the tile beside the blank, on the side the arrow points away from, into the
+// blank (Left moves the tile right of the blank to the left); at the board's edge nothing moves.
+// After a slide the board is checked as after a release. The pick of the mouse rules is untouched.
+void TForm1::FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift) {
+  int dc = 0, dr = 0;
+  switch (Key) {
+    case VK_LEFT: dc = 1; break;
+    case VK_RIGHT: dc = -1; break;
+    case VK_UP: dr = 1; break;
+    case VK_DOWN: dr = -1; break;
+    default: return;
+  }
+  Key = 0;
+  for (int c = 1; c <= 4; c++) {
+    for (int r = 1; r <= 4; r++) {
+      if (!dealt(c, r) || board[c][r]->number != 16) continue;
+      if (!onBoard(c + dc, r + dr) || !dealt(c + dc, r + dr)) return;
+      exchange(Image1->Canvas, c, r, c + dc, r + dr);
+      congratulateIfInOrder();
+      return;
+    }
+  }
 }

@@ -21,6 +21,7 @@ class TForm1 : public TForm {
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
 
   explicit TForm1(TApplication* Owner);
 };

@@ -29,6 +29,14 @@ class TApplication : public TObject {
   // first in lower case.
   std::string Title;
   TForm* MainForm = nullptr;
+  // The one file the program may be given on its command line: what --help calls it ("FILE") and
+  // says of it (lines joined by '\n'). Left empty, the program takes no file. Set before Initialize;
+  // the file given is ParamStr(1).
+  struct TFileParameter {
+    std::string Name;
+    std::string Help;
+  };
+  TFileParameter FileParameter;
 
   // Opens the window system named by TK_BACKEND (the build's default when unset). Without one the program
   // cannot run: the reason is printed and the program ends with status 1.

@@ -1,5 +1,6 @@
 // Controls: the base class of everything placed on a form, mouse buttons and shift states.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -28,7 +29,19 @@ class TShiftState {
   unsigned bits_ = 0;  // bit i is TShiftStateItem i
 };
 
+// Virtual key codes, as a form's OnKeyDown receives them; a handler that sets Key to 0 has used it.
+using WORD = std::uint16_t;
+constexpr WORD VK_TAB = 0x09;
+constexpr WORD VK_RETURN = 0x0D;
+constexpr WORD VK_ESCAPE = 0x1B;
+constexpr WORD VK_SPACE = 0x20;
+constexpr WORD VK_LEFT = 0x25;
+constexpr WORD VK_UP = 0x26;
+constexpr WORD VK_RIGHT = 0x27;
+constexpr WORD VK_DOWN = 0x28;
+
 using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;

@@ -17,6 +17,9 @@ class FormHost;
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+// One local file dropped on the form (a drop of several files, or of text that names no local
+// file, is refused with an error box before it reaches the handler).
+using TDropFileEvent = std::function<void(TObject* Sender, const std::string& FileName)>;
 
 template <class F>
 struct TImageLayout {
@@ -66,6 +69,10 @@ struct TFormLayout {
   void (F::*OnCreate)(TObject*) = nullptr;
   void (F::*OnClose)(TObject*, TCloseAction&) = nullptr;
   std::vector<TChildLayout<F>> Children;
+  // The form hears keys before its controls do (OnKeyDown), and takes dropped files (OnDropFile).
+  bool KeyPreview = false;
+  void (F::*OnKeyDown)(TObject*, WORD&, TShiftState) = nullptr;
+  void (F::*OnDropFile)(TObject*, const std::string&) = nullptr;
 };
 
 // An event handler bound to a method of form `self`: Sender and the other arguments pass through.
@@ -92,6 +99,12 @@ class TForm : public TObject {
   TFont Font;
   TNotifyEvent OnCreate;
   TCloseEvent OnClose;
+  // With KeyPreview, each key pressed goes to OnKeyDown first (the keys the toolkit knows: Tab,
+  // Enter, Escape, Space and the arrows); a handler that sets Key to 0 keeps it from the controls.
+  bool KeyPreview = false;
+  TKeyEvent OnKeyDown;
+  // Set, the form takes a file dropped on its window; unset, drops are ignored.
+  TDropFileEvent OnDropFile;
 
   // Outer size (the client area and the window frame around it), and the client area.
   int Width() const;
@@ -158,6 +171,7 @@ class TForm : public TObject {
   void AdoptControl(std::unique_ptr<TControl> control);
   void RouteMouse(const tk::Event& e);
   void HandleKey(const tk::Event& e);
+  void HandleDrop(const tk::Event& e);
   void Resized(int width, int height);
   void UpdateScrollBars();
   void LayOutScrollBars();
@@ -188,6 +202,9 @@ void TForm::LoadLayout(F* self, const TFormLayout<F>& layout) {
   SetBounds(layout.Left, layout.Top, layout.Width, layout.Height);
   OnCreate = BindHandler(self, layout.OnCreate);
   OnClose = BindHandler(self, layout.OnClose);
+  KeyPreview = layout.KeyPreview;
+  OnKeyDown = BindHandler(self, layout.OnKeyDown);
+  OnDropFile = BindHandler(self, layout.OnDropFile);
   const auto place = [](TControl& c, const auto& l) {
     c.Name = l.Name;
     c.Left = l.Left, c.Top = l.Top, c.Width = l.Width, c.Height = l.Height;

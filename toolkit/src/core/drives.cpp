@@ -65,10 +65,18 @@ fs::path DriveRoot() {
 
 fs::path ResolveDrivePath(const std::string& windowsPath) { return ResolveDrivePath(windowsPath, DriveRoot()); }
 
+bool IsDrivePath(const std::string& name) {
+  return name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
+}
+
+fs::path ResolveFileName(const std::string& name) {
+  if (IsDrivePath(name)) return ResolveDrivePath(name);
+  if (name.find('\0') != std::string::npos) Refuse(name, "the path holds a NUL character");
+  return fs::path(name);
+}
+
 fs::path ResolveDrivePath(const std::string& windowsPath, const fs::path& root) {
-  if (windowsPath.size() < 2 || !std::isalpha(static_cast<unsigned char>(windowsPath[0])) ||
-      windowsPath[1] != ':')
-    Refuse(windowsPath, "not a drive path");
+  if (!IsDrivePath(windowsPath)) Refuse(windowsPath, "not a drive path");
   std::vector<std::string> names;
   names.push_back(std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath[0])))));
   std::string current;

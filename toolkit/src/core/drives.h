@@ -17,4 +17,9 @@ std::filesystem::path DriveRoot();
 std::filesystem::path ResolveDrivePath(const std::string& windowsPath);
 std::filesystem::path ResolveDrivePath(const std::string& windowsPath, const std::filesystem::path& root);
 
+// Where a file name given to the toolkit is read from: a drive path ("X:...") as above, any other
+// name as a path of this system (absolute, or relative to the working folder) as it stands.
+bool IsDrivePath(const std::string& name);
+std::filesystem::path ResolveFileName(const std::string& name);
+
 }  // namespace tk

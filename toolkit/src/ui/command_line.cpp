@@ -1,11 +1,16 @@
-// --help and --version, read from /proc/self/cmdline since the programs' main() takes no arguments.
+// --help, --version and a file, read from /proc/self/cmdline since the programs' main() takes no arguments.
 #include "ui/command_line.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
+#include "core/drives.h"
+#include "core/parameters.h"
 #include "core/program_identity.h"
 #include "ui/window_system.h"
 
@@ -33,9 +38,22 @@ std::string BackendChoices() {
   return text;
 }
 
-std::string Usage(const std::string& program) {
-  std::string text = "Usage: " + program + " [--help | --version]\n";
+std::string Usage(const std::string& program, const std::optional<FileOperand>& file) {
+  std::string text = "Usage: " + program + " [--help | --version]";
+  text += file ? " [--] [" + file->name + "]\n" : "\n";
   if (const char* summary = RegisteredProgramIdentity().summary) text += std::string(summary) + ".\n";
+  if (file) {
+    // The name in a column of its own, its lines beside it.
+    std::string name = "  " + file->name;
+    name.resize(std::max<std::size_t>(name.size() + 2, 14), ' ');
+    text += "\n";
+    std::size_t start = 0;
+    for (bool first = true; start <= file->help.size(); first = false) {
+      const std::size_t end = std::min(file->help.find('\n', start), file->help.size());
+      text += (first ? name : std::string(name.size(), ' ')) + file->help.substr(start, end - start) + "\n";
+      start = end + 1;
+    }
+  }
   text +=
       "\n"
       "Environment:\n"
@@ -48,6 +66,16 @@ std::string Usage(const std::string& program) {
   for (const BackendEntry& entry : RegisteredBackends())
     if (entry.settings) text += entry.settings;
   return text;
+}
+
+// A file named like a Windows drive path ("c:x.bmp") would be read from the drive folder; "./" keeps
+// it the file in the working folder that the user named.
+std::string AsLocalPath(const std::string& name) { return IsDrivePath(name) ? "./" + name : name; }
+
+std::string ProgramPath() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.string();
 }
 
 std::vector<std::string> OwnArguments() {
@@ -66,21 +94,40 @@ std::vector<std::string> OwnArguments() {
 
 }  // namespace
 
-std::optional<CommandLineReply> AnswerCommandLine(const std::vector<std::string>& args,
-                                                  const std::string& program) {
-  if (args.empty()) return std::nullopt;
-  if (args.size() == 1 && args[0] == "--help") return CommandLineReply{0, false, Usage(program)};
-  if (args.size() == 1 && args[0] == "--version")
-    return CommandLineReply{0, false, program + " " TK_VERSION "\n"};
-  const std::string& odd = args[0] == "--help" || args[0] == "--version" ? args[1] : args[0];
-  return CommandLineReply{2, true, program + ": unknown argument \"" + odd + "\"\n" + Usage(program)};
+CommandLine ReadCommandLine(const std::vector<std::string>& args, const std::string& program,
+                            const std::optional<FileOperand>& file) {
+  const auto refuse = [&](const std::string& why) {
+    return CommandLine{CommandLineReply{2, true, program + ": " + why + "\n" + Usage(program, file)}, {}};
+  };
+  if (args.size() == 1 && args[0] == "--help") return {CommandLineReply{0, false, Usage(program, file)}, {}};
+  if (args.size() == 1 && args[0] == "--version") return {CommandLineReply{0, false, program + " " TK_VERSION "\n"}, {}};
+  // --help and --version stand alone: what follows them is what the program does not take.
+  if (args.size() > 1 && (args[0] == "--help" || args[0] == "--version"))
+    return refuse("unknown argument \"" + args[1] + "\"");
+  std::vector<std::string> parameters;
+  bool options = true;
+  for (const std::string& arg : args) {
+    if (options && arg == "--" && file) {
+      options = false;
+    } else if ((options && arg.size() > 1 && arg[0] == '-') || !file) {
+      return refuse("unknown argument \"" + arg + "\"");
+    } else if (!parameters.empty()) {
+      return refuse("one " + file->name + " at most, not \"" + arg + "\" as well");
+    } else {
+      parameters.push_back(AsLocalPath(arg));
+    }
+  }
+  return {std::nullopt, parameters};
 }
 
-void HandleCommandLine(const std::string& program) {
-  const auto reply = AnswerCommandLine(OwnArguments(), program);
-  if (!reply) return;
-  std::fputs(reply->text.c_str(), reply->toError ? stderr : stdout);
-  std::exit(reply->status);
+void HandleCommandLine(const std::string& program, const std::optional<FileOperand>& file) {
+  std::vector<std::string> args = OwnArguments();
+  const CommandLine line = ReadCommandLine(args, program, file);
+  if (line.reply) {
+    std::fputs(line.reply->text.c_str(), line.reply->toError ? stderr : stdout);
+    std::exit(line.reply->status);
+  }
+  SetProgramParameters(ProgramPath(), line.parameters);
 }
 
 }  // namespace tk

@@ -1,4 +1,5 @@
-// The command line every toolkit program understands: --help and --version.
+// The command line every toolkit program understands: --help, --version and, for a program that
+// takes one, a file.
 #pragma once
 #include <optional>
 #include <string>
@@ -6,20 +7,31 @@
 
 namespace tk {
 
+// The one file a program may be given: what --help calls it and what it says of it.
+struct FileOperand {
+  std::string name;  // "FILE"
+  std::string help;  // lines after the name in --help, joined by '\n'
+};
+
 struct CommandLineReply {
   int status = 0;        // the program's exit status
   bool toError = false;  // written to standard error rather than standard output
   std::string text;
 };
 
-// What a program answers to `args` (its arguments after the program name): nothing for no arguments,
-// else the usage (--help, status 0), its version (--version, status 0), or the usage on standard
-// error with status 2 for anything else.
-std::optional<CommandLineReply> AnswerCommandLine(const std::vector<std::string>& args,
-                                                  const std::string& program);
+// What `args` (the arguments after the program name) ask for: an answer that ends the program — the
+// usage (--help, status 0), its version (--version, status 0), or the usage on standard error with
+// status 2 for anything it does not take — or else the parameters it runs with: the file, when the
+// program takes one (`file`) and was given one. "--" ends the options, so a file may start with "-".
+struct CommandLine {
+  std::optional<CommandLineReply> reply;
+  std::vector<std::string> parameters;
+};
+CommandLine ReadCommandLine(const std::vector<std::string>& args, const std::string& program,
+                            const std::optional<FileOperand>& file = std::nullopt);
 
-// Reads the process's own arguments (main() takes none) and, when they ask for anything, prints the
-// answer and ends the program with its status.
-void HandleCommandLine(const std::string& program);
+// Reads the process's own arguments (main() takes none): answers and ends the program when they ask
+// for an answer, else keeps the parameters for ParamStr.
+void HandleCommandLine(const std::string& program, const std::optional<FileOperand>& file = std::nullopt);
 
 }  // namespace tk

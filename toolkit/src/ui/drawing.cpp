@@ -112,5 +112,5 @@ void TBitmap::SetSize(int width, int height) {
 }
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
-  *surface_ = tk::LoadBmpFile(tk::ResolveDrivePath(fileName), fileName);
+  *surface_ = tk::LoadBmpFile(tk::ResolveFileName(fileName), fileName);
 }

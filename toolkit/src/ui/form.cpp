@@ -8,6 +8,7 @@
 
 #include "raster/surface.h"
 #include "ui/control_site.h"
+#include "ui/dropped_file.h"
 #include "ui/form_host.h"
 #include "ui/handler_boundary.h"
 #include "ui/scroll_bar.h"
@@ -306,7 +307,16 @@ void TForm::HandleEvent(const tk::Event& e) {
     case T::FocusLost:
       CancelMode();
       break;
+    case T::Drop:
+      HandleDrop(e);
+      break;
   }
+}
+
+void TForm::HandleDrop(const tk::Event& e) {
+  if (!OnDropFile) return;
+  // A drop that names no one local file is refused with an error box, as a handler's error would be.
+  host_->handlers().run([&] { OnDropFile(this, tk::DroppedFile(e.dropped, e.droppedText)); });
 }
 
 // The capture rule. Without a capture, a report goes to what lies under the pointer: a scroll bar,
@@ -388,8 +398,33 @@ void TForm::RouteMouse(const tk::Event& e) {
 
 bool TForm::DialogKey(tk::Key) { return false; }
 
+namespace {
+
+WORD VirtualKey(tk::Key key) {
+  switch (key) {
+    case tk::Key::Enter: return VK_RETURN;
+    case tk::Key::Space: return VK_SPACE;
+    case tk::Key::Escape: return VK_ESCAPE;
+    case tk::Key::Tab: return VK_TAB;
+    case tk::Key::Left: return VK_LEFT;
+    case tk::Key::Right: return VK_RIGHT;
+    case tk::Key::Up: return VK_UP;
+    case tk::Key::Down: return VK_DOWN;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
 void TForm::HandleKey(const tk::Event& e) {
   if (e.type == tk::Event::Type::KeyDown) {
+    if (KeyPreview && OnKeyDown) {
+      WORD key = VirtualKey(e.key);
+      if (key != 0) {
+        host_->handlers().fire(OnKeyDown, this, key, TShiftState(e.shift));
+        if (key == 0) return;
+      }
+    }
     if (DialogKey(e.key)) return;
     if (e.key == tk::Key::Tab) {
       std::vector<TControl*> stops;

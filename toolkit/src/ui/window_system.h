@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/geometry.h"
 #include "raster/surface.h"
@@ -17,7 +18,8 @@ namespace tk {
 using WindowId = int;
 
 enum class MouseButton { Left, Right, Middle };
-enum class Key { Other, Enter, Space, Escape, Tab };
+// Keys the toolkit knows; new ones go at the end, so that the numbers of the others stay.
+enum class Key { Other, Enter, Space, Escape, Tab, Left, Right, Up, Down };
 
 // Shift-state bits, as the handlers receive them.
 enum ShiftBits : unsigned {
@@ -41,6 +43,7 @@ struct Event {
     Resized,       // client area changed to width x height (logical pixels)
     Expose,        // the window system lost the window's pixels: present everything again
     FocusLost,
+    Drop,  // files (or text) were dropped on the window: `dropped`, `droppedText`
   };
   Type type = Type::MouseMove;
   WindowId window = 0;
@@ -52,6 +55,9 @@ struct Event {
   Key key = Key::Other;
   int width = 0;
   int height = 0;
+  // A drop: the local paths of the files dropped, or, when `droppedText`, the one text dropped.
+  std::vector<std::string> dropped;
+  bool droppedText = false;
 };
 
 // The classic sizeable frame a form's outer geometry counts: 4 pixels each side and a 19-pixel

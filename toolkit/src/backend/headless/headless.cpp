@@ -1,6 +1,8 @@
 // The headless window system: an event queue and an in-memory picture per window.
 #include "backend/headless/headless.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -58,14 +60,31 @@ std::vector<Event> ParseHeadlessScript(const std::string& script, WindowId w) {
       e.window = HeadlessBackend::kActiveWindow;
       std::string k;
       in >> k;
-      if (k == "enter") e.key = Key::Enter;
-      else if (k == "space") e.key = Key::Space;
-      else if (k == "escape") e.key = Key::Escape;
-      else if (k == "tab") e.key = Key::Tab;
-      else throw Exception("Unknown key \"" + k + "\" in \"" + step + "\"");
+      if (k.rfind("shift+", 0) == 0) {
+        e.shift = kShift;
+        k = k.substr(6);
+      }
+      static const std::pair<const char*, Key> kKeys[] = {
+          {"enter", Key::Enter}, {"space", Key::Space}, {"escape", Key::Escape}, {"tab", Key::Tab},
+          {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},         {"down", Key::Down}};
+      const auto* found = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const auto& p) { return k == p.first; });
+      if (found == std::end(kKeys)) throw Exception("Unknown key \"" + k + "\" in \"" + step + "\"");
+      e.key = found->second;
       e.type = Event::Type::KeyDown;
       events.push_back(e);
       e.type = Event::Type::KeyUp;
+      events.push_back(e);
+    } else if (verb == "drop" || verb == "droptext") {
+      e.type = Event::Type::Drop;
+      e.droppedText = verb == "droptext";
+      std::string item;
+      if (e.droppedText) {
+        std::getline(in >> std::ws, item);
+        e.dropped.push_back(item);
+      } else {
+        while (in >> item) e.dropped.push_back(item);
+      }
+      if (e.dropped.empty() || e.dropped.front().empty()) throw Exception("Expected what is dropped in \"" + step + "\"");
       events.push_back(e);
     } else if (verb == "close") {
       e.type = Event::Type::CloseRequest;
@@ -183,10 +202,20 @@ void HeadlessBackend::mouseMove(WindowId w, int x, int y, unsigned shift) {
   push(e);
 }
 
-void HeadlessBackend::key(WindowId w, Key k) {
+void HeadlessBackend::drop(WindowId w, std::vector<std::string> items, bool text) {
+  Event e;
+  e.type = Event::Type::Drop;
+  e.window = w;
+  e.dropped = std::move(items);
+  e.droppedText = text;
+  push(e);
+}
+
+void HeadlessBackend::key(WindowId w, Key k, unsigned shift) {
   Event e;
   e.window = w;
   e.key = k;
+  e.shift = shift;
   e.type = Event::Type::KeyDown;
   push(e);
   e.type = Event::Type::KeyUp;

@@ -14,8 +14,9 @@ class HeadlessBackend : public Backend {
  public:
   // A program run on this back end can be given input and leave a picture behind:
   //   TK_HEADLESS_EVENTS  input for the first window, ';'-separated: "down X Y [left|right|middle]",
-  //                       "up X Y [button]", "move X Y", "click X Y", "key enter|space|escape|tab",
-  //                       "close" (client coordinates);
+  //                       "up X Y [button]", "move X Y", "click X Y",
+  //                       "key [shift+]enter|space|escape|tab|left|right|up|down", "drop FILE...",
+  //                       "droptext TEXT", "close" (client coordinates);
   //   TK_HEADLESS_SCREENSHOT  a BMP file written with what the first window shows when it closes.
   // Message boxes are answered with Enter, and their text is written to standard error.
   HeadlessBackend();
@@ -46,7 +47,9 @@ class HeadlessBackend : public Backend {
   void mouseDown(WindowId w, int x, int y, MouseButton b = MouseButton::Left, unsigned shift = 0);
   void mouseUp(WindowId w, int x, int y, MouseButton b = MouseButton::Left, unsigned shift = 0);
   void mouseMove(WindowId w, int x, int y, unsigned shift = 0);
-  void key(WindowId w, Key k);  // a key pressed and released
+  void key(WindowId w, Key k, unsigned shift = 0);  // a key pressed and released
+  // Files (or, with `text`, one text) dropped on a window.
+  void drop(WindowId w, std::vector<std::string> items, bool text = false);
   void requestClose(WindowId w);
   void resize(WindowId w, int width, int height);
   bool pending() const { return !queue_.empty(); }

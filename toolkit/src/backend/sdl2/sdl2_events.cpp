@@ -32,13 +32,27 @@ Key KeyOf(SDL_Keycode sym) {
     case SDLK_ESCAPE:
       return Key::Escape;
     case SDLK_TAB:
+    case SDLK_KP_TAB:
       return Key::Tab;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
     default:
       return Key::Other;
   }
 }
 
 }  // namespace
+
+EventReader::EventReader(Sdl2Backend& windows) : backend_(windows) {
+  // A drop arrives as files or text between a begin and a complete; SDL sends text only when asked.
+  for (Uint32 type : {SDL_DROPBEGIN, SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPCOMPLETE}) SDL_EventState(type, SDL_ENABLE);
+}
 
 unsigned EventReader::shiftBits(Uint16 mods) const {
   unsigned bits = 0;
@@ -144,6 +158,11 @@ std::optional<Event> EventReader::translate(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       return translateWindowEvent(e.window);
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE:
+      return translateDrop(e.drop);
     case SDL_SYSWMEVENT:
       if (const unsigned long xid = DestroyedXWindow(e)) NoteXWindowDestroyed(xid);
       return std::nullopt;
@@ -218,6 +237,34 @@ std::optional<Event> EventReader::placeForCapture(Event e) {
   e.x = FloorDiv(x - left, backend_.scale_);
   e.y = FloorDiv(y - top, backend_.scale_);
   return e;
+}
+
+// The files (or text) of one drop become one Drop event for the window they were dropped on, sent
+// when SDL says the drop is complete.
+std::optional<Event> EventReader::translateDrop(const SDL_DropEvent& e) {
+  const auto window = static_cast<WindowId>(e.windowID);
+  if (e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT) {
+    // SDL hands over the text it allocated; it is ours to free.
+    const std::string item = e.file ? e.file : "";
+    SDL_free(e.file);
+    if (!drop_ || drop_->window != window) {
+      drop_ = Event{};
+      drop_->type = Event::Type::Drop;
+      drop_->window = window;
+    }
+    if (e.type == SDL_DROPTEXT) drop_->droppedText = true;
+    drop_->dropped.push_back(item);
+    return std::nullopt;
+  }
+  if (e.type == SDL_DROPBEGIN) {
+    drop_.reset();
+    return std::nullopt;
+  }
+  // Complete: nothing collected (a drop SDL could not read) sends nothing.
+  std::optional<Event> out = std::move(drop_);
+  drop_.reset();
+  if (!out || backend_.find(out->window) == nullptr) return std::nullopt;
+  return out;
 }
 
 std::optional<Event> EventReader::translateWindowEvent(const SDL_WindowEvent& e) {

@@ -20,7 +20,7 @@ class Sdl2Backend;
 class EventReader {
  public:
   // Reads events for `windows`, whose windows, scale and capture it consults.
-  explicit EventReader(Sdl2Backend& windows) : backend_(windows) {}
+  explicit EventReader(Sdl2Backend& windows);
 
   // Backend::waitEvent and Backend::pollEvent.
   std::optional<Event> wait();
@@ -30,6 +30,7 @@ class EventReader {
   std::optional<Event> translate(const SDL_Event& e);
   std::optional<Event> lostWindow();
   std::optional<Event> translateWindowEvent(const SDL_WindowEvent& e);
+  std::optional<Event> translateDrop(const SDL_DropEvent& e);
   unsigned shiftBits(Uint16 mods) const;
   bool isClampedMove(const SDL_Event& e);
   std::optional<Event> placeForCapture(Event e);
@@ -39,6 +40,8 @@ class EventReader {
   WindowId clampedWindow_ = 0;  // where SDL last clamped a move that left a window, and to what point
   Point clampedAt_;
   bool gone_ = false;  // SDL_QUIT arrived with no window open
+  // The drop being read: SDL gives its files one event each, between a begin and a complete.
+  std::optional<Event> drop_;
 };
 
 }  // namespace tk::sdl
