@@ -31,8 +31,11 @@ done
 for f in share/desktop-trio/drives/c/bitmap3.bmp share/desktop-trio/drives/d/zelvorin/skprog/fish.bmp; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
-for d in "$prefix"/share/applications/*.desktop; do
-  grep -q "^Exec=$(basename "$d" .desktop)$" "$d" || fail "$d does not start its program"
+# The two that open a picture take the file a desktop hands them; tileslide takes none.
+declare -A exec_line=([tileslide]="tileslide" [picjigsaw]="picjigsaw %f" [bmpshow]="bmpshow %f")
+for name in tileslide picjigsaw bmpshow; do
+  grep -qx "Exec=${exec_line[$name]}" "$prefix/share/applications/$name.desktop" ||
+    fail "$name.desktop does not start its program as 'Exec=${exec_line[$name]}'"
 done
 
 # A picture only the installed drives hold: bmpshow must show it.
