@@ -31,9 +31,32 @@ done
 for f in share/desktop-trio/drives/c/bitmap3.bmp share/desktop-trio/drives/d/zelvorin/skprog/fish.bmp; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
-for d in "$prefix"/share/applications/*.desktop; do
-  grep -q "^Exec=$(basename "$d" .desktop)$" "$d" || fail "$d does not start its program"
+# The two that open a picture take the file a desktop hands them; tileslide takes none.
+declare -A exec_line=([tileslide]="tileslide" [picjigsaw]="picjigsaw %f" [bmpshow]="bmpshow %f")
+for name in tileslide picjigsaw bmpshow; do
+  grep -qx "Exec=${exec_line[$name]}" "$prefix/share/applications/$name.desktop" ||
+    fail "$name.desktop does not start its program as 'Exec=${exec_line[$name]}'"
 done
+
+# "Open with" on a BMP, as a desktop without a session works it out from the installed prefix alone:
+# the menu entries' MimeType lines through update-desktop-database's cache, each program found on
+# PATH (GIO drops an entry whose program is not there). A clean environment, so that neither the
+# calling desktop nor its user's choices answer instead.
+apps="$prefix/share/applications"
+update-desktop-database "$apps" || fail "update-desktop-database failed"
+mime_env=(env -i PATH="$prefix/bin:$prefix/games:$PATH" LANG=C.UTF-8 HOME="$tmp/home"
+  XDG_DATA_HOME="$tmp/home/.local/share" XDG_DATA_DIRS="$prefix/share"
+  XDG_CONFIG_HOME="$tmp/home/.config" XDG_CONFIG_DIRS="$tmp/home/xdg")
+for type in image/bmp image/x-bmp image/x-ms-bmp; do
+  registered=$("${mime_env[@]}" gio mime "$type" 2>&1 | sed -n '/^Registered applications:/,/^[^[:space:]]/s/^[[:space:]]\+//p' |
+    sort | tr '\n' ' ')
+  [ "$registered" = "bmpshow.desktop picjigsaw.desktop " ] ||
+    fail "gio mime $type registers: '$registered', expected bmpshow and picjigsaw"
+  default=$("${mime_env[@]}" xdg-mime query default "$type" 2>&1)
+  [[ "$default" =~ ^(bmpshow|picjigsaw)\.desktop$ ]] || fail "xdg-mime query default $type: '$default'"
+done
+# The cache is the desktop's, not ours: the uninstall below must not meet it.
+rm "$apps/mimeinfo.cache"
 
 # A picture only the installed drives hold: bmpshow must show it.
 convert -size 40x30 xc:'#123456' BMP3:"$prefix/share/desktop-trio/drives/c/bitmap3.bmp"
