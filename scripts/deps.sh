@@ -11,7 +11,7 @@ pkgs=(
   libgdk-pixbuf-2.0-dev libmagickcore-6.q16-dev python3-pil
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick valgrind file
   libwayland-dev libwayland-bin libegl-mesa0 libgles2 libgl1-mesa-dri
-  sway grim
+  sway grim libxkbcommon-dev xkb-data
   lintian appstream desktop-file-utils xdg-utils libglib2.0-bin
 )
 if [ "${1:-}" = "--web" ]; then

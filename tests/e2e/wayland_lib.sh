@@ -1,6 +1,6 @@
 # Helpers for the Wayland end-to-end tests: a private headless sway (as an unprivileged user of the
 # test's own making when run as root), windows found through sway's tree, grim screenshots, and one
-# virtual pointer driven through wl_pointer. Source lib.sh first, then this; call start_sway.
+# virtual pointer and keyboard driven through wl_input. Source lib.sh first, then this; call start_sway.
 # The pointer's positions are output pixels; everything else here speaks the output's logical units.
 
 WL_USER=""
@@ -105,13 +105,16 @@ CONF
   # run from copies in the session's folder.
   mkdir -p "$WL_RUN/bin"
   local prog
-  for prog in tileslide picjigsaw bmpshow tkdemo wl_pointer; do
+  for prog in tileslide picjigsaw bmpshow tkdemo wl_input; do
     [ -x "$E2E_BIN/$prog" ] || fail "no $E2E_BIN/$prog: build it first"
     cp "$E2E_BIN/$prog" "$WL_RUN/bin/"
   done
+  # The fixed clock the keyboard play deals from, when it is built.
+  local clock="$E2E_BIN/../tests/web/libtk_fixed_clock.so"
+  [ -f "$clock" ] && cp "$clock" "$WL_RUN/bin/"
   [ -n "$WL_USER" ] && chown -R "$WL_USER:" "$WL_RUN/bin"
   WL_BIN="$WL_RUN/bin"
-  coproc WLP { as_user "$WL_BIN/wl_pointer" "$WL_OUTPUT_W" "$WL_OUTPUT_H" 2>"$E2E_TMP/wl_pointer.log"; }
+  coproc WLP { as_user "$WL_BIN/wl_input" "$WL_OUTPUT_W" "$WL_OUTPUT_H" 2>"$E2E_TMP/wl_input.log"; }
   WL_POINTER_PID=$WLP_PID
 }
 
@@ -187,12 +190,12 @@ wayland_shot() {
   [ "$n" = 0 ]
 }
 
-# One pointer command (see wl_pointer.c), sent once the compositor has handled the last.
+# One input command (see wl_input.c), sent once the compositor has handled the last.
 pointer() {
   local reply=""
-  echo "$*" >&"${WLP[1]}" || fail "the pointer client has gone: $(cat "$E2E_TMP/wl_pointer.log")"
+  echo "$*" >&"${WLP[1]}" || fail "the input client has gone: $(cat "$E2E_TMP/wl_input.log")"
   read -r -t 10 reply <&"${WLP[0]}" || true
-  [ "$reply" = ok ] || fail "pointer command '$*' gave '$reply': $(cat "$E2E_TMP/wl_pointer.log")"
+  [ "$reply" = ok ] || fail "pointer command '$*' gave '$reply': $(cat "$E2E_TMP/wl_input.log")"
 }
 
 # Pointer actions in the client coordinates of the window at "x y width height" ($1).
@@ -202,6 +205,8 @@ wl_glide() {  # from ($2, $3) to ($4, $5) in $6 steps (10)
   for ((i = 1; i <= steps; i++)); do wl_move "$1" $(($2 + ($4 - $2) * i / steps)) $(($3 + ($5 - $3) * i / steps)); done
 }
 wl_click() { wl_move "$1" "$2" "$3"; pointer down 1; pointer up 1; }
+# Keys by keysym name ("Left", "shift+Tab"), each pressed and released, to the focused window.
+wl_key() { local k; for k in "$@"; do pointer key "$k"; done; }
 
 # Asks the window titled $1 to close, as its close control would.
 wayland_close() { as_user swaymsg "[title=\"^$1\$\"] kill" >/dev/null || fail "cannot close '$1'"; }

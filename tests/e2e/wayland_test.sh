@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The three programs on Wayland, under a private headless sway, driven by one virtual pointer: the
+# The three programs on Wayland, under a private headless sway, driven by one virtual pointer (and a
+# virtual keyboard, for tileslide solved by keys): the
 # mouse rules in the toolkit's demo, a tileslide move (also on a doubled output), a picjigsaw drag that leaves the window and snaps home, a right-button drag that
 # must change nothing, and a bmpshow press with its error box closed by its OK button. Each client
 # area is compared pixel for pixel with what the headless back end shows for the same input.
@@ -203,4 +204,31 @@ kill -0 "$APP_PID" 2>/dev/null || fail "bmpshow ended after the error box"
 grep -q 'Cannot open file' "$E2E_TMP/app.log" && fail "the error went to the terminal instead of the box"
 wait_same "$GEO" "$E2E_TMP/bmpshow-picture-headless.png"
 close_and_end Form1
+
+# --- keyboard play: tileslide dealt from a fixed clock (12:00:00.008 UTC) and solved by 47 arrow
+# keys from the virtual keyboard; the window must end as the headless back end ends it, with the box ---
+MOVES="Right Right Down Left Left Down Down Left Up Up Up Right Right Down Down Down Left Up Right Right
+       Down Left Up Right Up Up Left Left Down Right Down Left Left Up Up Right Down Right Down Left Left
+       Down Right Up Left Up Up"
+CLOCK=(LD_PRELOAD="$WL_BIN/libtk_fixed_clock.so" TK_FIXED_CLOCK_MS=1699963200008)
+events=""
+for k in $MOVES; do events+="key ${k,,}; "; done
+LD_PRELOAD="$E2E_BIN/../tests/web/libtk_fixed_clock.so" TK_FIXED_CLOCK_MS=1699963200008 \
+  headless_shot "$E2E_TMP/tileslide-keys-headless.png" "$events" tileslide
+grep -q '^\[tileslide\] Gratulujem\.$' "$E2E_TMP/headless.log" || fail "the moves do not solve the fixed deal"
+LD_PRELOAD="$E2E_BIN/../tests/web/libtk_fixed_clock.so" TK_FIXED_CLOCK_MS=1699963200008 \
+  headless_shot "$E2E_TMP/tileslide-dealt-headless.png" "" tileslide
+start_wayland_app "${CLOCK[@]}" "$WL_BIN/tileslide"
+GEO=$(wayland_window Form1)
+wait_same "$GEO" "$E2E_TMP/tileslide-dealt-headless.png"
+# shellcheck disable=SC2086  # one key name per word
+wl_key $MOVES
+wayland_window tileslide >/dev/null  # the box that says the board is in order
+wl_key Return
+wayland_window_gone tileslide
+# Once the box, which may lie over it, is gone, the window shows the board in order.
+wait_same "$GEO" "$E2E_TMP/tileslide-keys-headless.png"
+keep "$E2E_TMP/now.png"
+close_and_end Form1
+echo "tileslide on Wayland: solved by the arrow keys"
 echo "PASS: tileslide, picjigsaw and bmpshow on Wayland show what the headless back end shows"
