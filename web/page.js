@@ -3,23 +3,16 @@
   'use strict';
   var body = document.body;
   var program = body.dataset.program;
-  var pictureFile = body.dataset.picture;      // the Windows path a chosen file stands in for
-  var pictureMode = body.dataset.pictureMode;  // "next-press" or "restart"
+  var pictureMode = body.dataset.pictureMode;  // "show" or "new-game": what a chosen file does
   var host = document.getElementById('window-host');
   var failure = document.getElementById('failure');
   var status = document.getElementById('picture-status');
   var current = null;  // the running program's module
-  var chosen = null;   // bytes of the picture the user chose, for a program started afresh
+  var drops = 0;       // files handed over so far, each written under a name of its own
 
   // What the page's tests and benchmarks read: when the running program's first picture reached the
   // canvas (ms after navigation began), the running module, and how many times a program started.
   var page = window.tkPage = {firstPicture: null, module: null, starts: 0};
-
-  // "c:\bitmap3.bmp" -> "/drives/c/bitmap3.bmp", the drive root the programs are given.
-  function drivePath(windowsPath) {
-    var m = /^([a-zA-Z]):\\(.*)$/.exec(windowsPath);
-    return '/drives/' + m[1].toLowerCase() + '/' + m[2].split('\\').join('/');
-  }
 
   function fail(text) {
     failure.textContent = text;
@@ -40,11 +33,6 @@
         m.ENV.TK_BACKEND = 'web';
         m.ENV.DRIVE_ROOT = '/drives';
       }],
-      // The chosen picture replaces the preloaded one only once the preloaded files are in place:
-      // written earlier, the preload would find the file there and stop the program.
-      onRuntimeInitialized: function () {
-        if (chosen && pictureMode === 'restart') current.FS.writeFile(drivePath(pictureFile), chosen);
-      },
       onPicture: function () {
         if (page.firstPicture === null) page.firstPicture = performance.now();
       },
@@ -54,27 +42,31 @@
     }).catch(function (err) { fail(program + ' could not start: ' + err); });
   }
 
+  // A file chosen or dropped reaches the program as a file dropped on its window, as on the desktop:
+  // bmpshow draws it at once and reads it at each later press, picjigsaw starts a new game with it.
   function usePicture(file) {
     if (!file) return;
     file.arrayBuffer().then(function (buffer) {
-      var bytes = new Uint8Array(buffer);
-      if (pictureMode === 'restart') {
-        chosen = bytes;
-        status.textContent = file.name + ' is the picture now; the game starts again.';
-        start();
-      } else if (current) {
-        current.FS.writeFile(drivePath(pictureFile), bytes);
-        status.textContent = file.name + ' is ' + pictureFile + ' now: press the button to show it.';
+      if (!current || !current.tkwebDrop) {
+        status.textContent = program + ' is not running.';
+        return;
       }
+      var dir = '/dropped/' + (++drops);
+      current.FS.mkdirTree(dir);
+      var path = dir + '/' + file.name.replace(/\//g, '_');
+      current.FS.writeFile(path, new Uint8Array(buffer));
+      current.tkwebDrop(path);
+      status.textContent = pictureMode === 'new-game' ? file.name + ' is the picture of a new game.'
+                                                     : file.name + ' is shown, and read again at each press.';
     }, function (err) { status.textContent = 'Cannot read ' + file.name + ': ' + err; });
   }
 
   if (pictureMode) {
     var chooser = document.getElementById('picture');
     var input = document.getElementById('picture-file');
-    document.getElementById('picture-help').textContent = pictureMode === 'restart'
-        ? 'it becomes the picture and the game starts again.'
-        : 'it becomes ' + pictureFile + ' for the next press.';
+    document.getElementById('picture-help').textContent = pictureMode === 'new-game'
+        ? 'a new game starts with it as the picture.'
+        : 'it is shown at once, and read again at each press of the button.';
     chooser.hidden = false;
     input.addEventListener('change', function () {
       usePicture(input.files[0]);

@@ -136,10 +136,12 @@ class Page:
                         clickCount=1 if kind != "mouseMoved" else 0)
 
     async def key(self, name):
-        codes = {"Enter": (13, "\r"), "Escape": (27, ""), "Space": (32, " "), "Tab": (9, "")}
+        codes = {"Enter": (13, "\r"), "Escape": (27, ""), "Space": (32, " "), "Tab": (9, ""),
+                 "Left": (37, ""), "Up": (38, ""), "Right": (39, ""), "Down": (40, "")}
         code, text = codes[name]
-        key = " " if name == "Space" else name
-        common = dict(key=key, code=name, windowsVirtualKeyCode=code, nativeVirtualKeyCode=code)
+        key = " " if name == "Space" else ("Arrow" + name if code in (37, 38, 39, 40) else name)
+        common = dict(key=key, code=key if key != " " else name, windowsVirtualKeyCode=code,
+                      nativeVirtualKeyCode=code)
         await self.call("Input.dispatchKeyEvent", type="keyDown", text=text, **common)
         await self.call("Input.dispatchKeyEvent", type="keyUp", **common)
 

@@ -22,6 +22,7 @@ FIXED_CLOCK_MS = 1767262830123
 FIXED_CLOCK_JS = "Date.now = () => %d;" % FIXED_CLOCK_MS
 
 # A file bmpshow cannot show: the bitmap file header of a picture that ends after it.
+BROKEN_PATH = None  # where bmpshow's case writes its broken BMP
 BROKEN_BMP = b"BM" + (14 + 40).to_bytes(4, "little") + bytes(4) + (14 + 40).to_bytes(4, "little")
 
 
@@ -48,21 +49,24 @@ def picjigsaw_free_grab(places, i, grabs):
 
 
 def tileslide_steps(first):
-    """Press on a tile beside the blank, leave the window, come back onto the blank, release."""
+    """Press on a tile beside the blank, leave the window, come back onto the blank, release; then
+    slide tiles with the arrow keys."""
     _, _, rows = first
     cells = [(c, r) for c in range(4) for r in range(4)]
     blank = next((c, r) for c, r in cells if rows[32 + r * 50 + 25][32 + c * 50 + 25] == (255, 255, 255))
     c, r = blank
     tile = next((c + dc, r + dr) for dc, dr in ((-1, 0), (1, 0), (0, -1), (0, 1)) if 0 <= c + dc < 4 and 0 <= r + dr < 4)
     at = lambda cell: (32 + cell[0] * 50 + 10, 32 + cell[1] * 50 + 10)
+    # Then the arrows, as the keyboard plays: each slides the tile beside the blank into it.
     return [("move", *at(tile)), ("down", *at(tile)), ("move", -20, at(tile)[1]), ("move", *at(blank)),
-            ("up", *at(blank))]
+            ("up", *at(blank)), ("key", "left"), ("key", "up"), ("key", "right"), ("key", "down"), ("key", "left")]
 
 
 def picjigsaw_steps(first):
     """Drag a piece out past the window's right edge and let go there; move back in with no button
     held (a lost release would drag the piece along); then drag piece 1 to within 2 pixels of its home
-    at (0, 0), where it snaps."""
+    at (0, 0), where it snaps; then by keys: Tab marks piece 1, two Downs take it 2 pixels away, and
+    Enter lets it go, so it snaps home again."""
     places = picjigsaw_scatter()
     # Grabbed at least 88 pixels in, a piece can follow the pointer to 40 pixels right of the window.
     grabs = [(gx, gy) for gx in (100, 95, 90) for gy in range(5, 55, 5)]
@@ -73,12 +77,14 @@ def picjigsaw_steps(first):
     return [("move", *c(ox, oy)), ("down", *c(ox, oy)), ("move", *c(300, oy)), ("move", 640, c(0, oy)[1]),
             ("up", 640, c(0, oy)[1]), ("move", *c(270, 150)),
             ("move", *c(hx, hy)), ("down", *c(hx, hy)), ("move", *c(60, 50)), ("move", *c(22, 18)),
-            ("up", *c(22, 18))]
+            ("up", *c(22, 18)), ("key", "tab"), ("key", "down"), ("key", "down"), ("key", "enter")]
 
 
 def bmpshow_steps(first):
-    """Press the button with a broken c:\\bitmap3.bmp: an error box; Enter closes it."""
-    return [("move", 304, 100), ("down", 304, 100), ("up", 304, 100), ("box",), ("key", "enter")]
+    """Choose a broken BMP: as a file dropped on the window, it is read at once, so an error box opens;
+    Enter closes it. A press reads the same file again: the box again."""
+    return [("choose", BROKEN_PATH), ("box",), ("key", "enter"),
+            ("move", 304, 100), ("down", 304, 100), ("up", 304, 100), ("box",), ("key", "enter")]
 
 
 CASES = {
@@ -95,6 +101,8 @@ def headless_script(steps):
             parts.append("%s %d %d" % step)
         elif step[0] == "key":
             parts.append("key " + step[1])
+        elif step[0] == "choose":
+            parts.append("drop " + step[1])
     return "; ".join(parts)
 
 
@@ -127,6 +135,8 @@ async def drive(page, steps):
                 await page.mouse("mouseMoved", x, y, "left" if held else "none", 1 if held else 0)
         elif kind == "key":
             await page.key(step[1].capitalize())
+        elif kind == "choose":
+            await choose(page, step[1])
         elif kind == "box":
             await page.settle()
             caption = await page.wait_for(
@@ -141,22 +151,27 @@ async def drive(page, steps):
         assert gone, "the box is still open after Enter"
 
 
-async def chosen_picture_restarts(page, args, workdir):
-    """A BMP chosen on the picjigsaw page becomes its picture, and the game starts again: the page then
-    shows what the desktop program shows with that file as its picture."""
-    chosen = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drives", "c", "bitmap3.bmp")
-    drive_root = os.path.join(workdir, "chosen")
-    os.makedirs(os.path.join(drive_root, "d", "zelvorin", "skprog"))
-    with open(chosen, "rb") as src, open(os.path.join(drive_root, "d", "zelvorin", "skprog", "fish.bmp"), "wb") as dst:
-        dst.write(src.read())
+async def choose(page, path):
+    """Hands `path` to the page's file chooser, as a user picking it would."""
     doc = await page.call("DOM.getDocument")
     node = await page.call("DOM.querySelector", nodeId=doc["root"]["nodeId"], selector="#picture-file")
-    await page.call("DOM.setFileInputFiles", nodeId=node["nodeId"], files=[os.path.abspath(chosen)])
-    await page.wait_for("tkPage.starts === 2 && tkPage.firstPicture !== null", "the game started again")
+    await page.call("DOM.setFileInputFiles", nodeId=node["nodeId"], files=[os.path.abspath(path)])
+    await page.wait_for("document.getElementById('picture-status').textContent", "the chosen file")
+
+
+async def chosen_picture_starts_a_new_game(page, args, steps, workdir):
+    """A BMP chosen on the picjigsaw page, after `steps`, reaches the program as a dropped file: a new
+    game with it as the picture, in the same program, as the desktop program shows it after the same
+    input and that file dropped on its window."""
+    chosen = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drives", "c", "bitmap3.bmp")
+    await choose(page, chosen)
     await page.settle()
+    starts = await page.eval("tkPage.starts")
+    assert starts == 1, "the program was started %d times: a new game needs no new start" % starts
     windows = await page.eval("document.querySelectorAll('#window-host canvas').length")
-    assert windows == 1, "%d windows on the page after the restart" % windows
-    check("the chosen picture", await window_pixels(page), headless_pixels("picjigsaw", args, [], drive_root, workdir)[0])
+    assert windows == 1, "%d windows on the page after the new game" % windows
+    reference = headless_pixels("picjigsaw", args, steps + [("choose", os.path.abspath(chosen))], None, workdir)[0]
+    check("the chosen picture", await window_pixels(page), reference)
 
 
 async def window_pixels(page):
@@ -184,13 +199,9 @@ async def run(program, args):
             await page.open("%s/%s.html" % (base, program), before_load=FIXED_CLOCK_JS)
             first = await window_pixels(page)
             check("first picture", first, headless_pixels(program, args, [], drive_root, workdir)[0])
+            global BROKEN_PATH
+            BROKEN_PATH = broken if program == "bmpshow" else None
             steps = CASES[program](first)
-            if program == "bmpshow":
-                # The page's own chooser hands the broken file over as c:\bitmap3.bmp.
-                doc = await page.call("DOM.getDocument")
-                node = await page.call("DOM.querySelector", nodeId=doc["root"]["nodeId"], selector="#picture-file")
-                await page.call("DOM.setFileInputFiles", nodeId=node["nodeId"], files=[broken])
-                await page.wait_for("document.getElementById('picture-status').textContent", "the chosen file")
             await drive(page, steps)
             reference, stderr = headless_pixels(program, args, steps, drive_root, workdir)
             after = await window_pixels(page)
@@ -200,7 +211,7 @@ async def run(program, args):
             if program == "bmpshow" and "is not a valid bitmap" not in stderr:
                 raise AssertionError("the headless run showed no error box: %s" % stderr)
             if program == "picjigsaw":
-                await chosen_picture_restarts(page, args, workdir)
+                await chosen_picture_starts_a_new_game(page, args, steps, workdir)
     print("%s: the page matches the headless back end" % program)
 
 

@@ -19,6 +19,7 @@ void tkweb_destroy_window(int id);
 void tkweb_show_window(int id);
 void tkweb_present(int id, const std::uint32_t* pixels, int stride, int left, int top, int right, int bottom);
 int tkweb_next_event(int* out);
+int tkweb_event_text(char* buffer, int size);
 void tkweb_wait(void);
 void tkweb_screen_size(int* out);
 void tkweb_set_capture(int id, int on);
@@ -90,6 +91,11 @@ std::optional<Event> WebBackend::pollEvent() {
     e.key = static_cast<Key>(f[kKey]);
     e.width = f[kWidth];
     e.height = f[kHeight];
+    if (e.type == Event::Type::Drop) {
+      std::string path(static_cast<std::size_t>(tkweb_event_text(nullptr, 0)) + 1, '\0');
+      path.resize(static_cast<std::size_t>(tkweb_event_text(path.data(), static_cast<int>(path.size()))));
+      e.dropped.push_back(std::move(path));
+    }
     // Reports for a window already destroyed (queued before it went) have nowhere to go.
     if (windows_.count(e.window)) return e;
   }

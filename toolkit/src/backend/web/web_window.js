@@ -8,7 +8,9 @@ mergeInto(LibraryManager.library, {
   $TkWeb: {
     // Event types, buttons and keys as backend.h numbers them.
     MOUSE_DOWN: 0, MOUSE_UP: 1, MOUSE_MOVE: 2, KEY_DOWN: 3, KEY_UP: 4, CLOSE: 5, FOCUS_LOST: 8,
-    KEYS: {Enter: 1, NumpadEnter: 1, Space: 2, Escape: 3, Tab: 4},
+    KEYS: {Enter: 1, NumpadEnter: 1, Space: 2, Escape: 3, Tab: 4, ArrowLeft: 5, ArrowRight: 6, ArrowUp: 7,
+           ArrowDown: 8},
+    DROP: 9,
     SHIFT: 1, ALT: 2, CTRL: 4, LEFT_HELD: 8, RIGHT_HELD: 16, MIDDLE_HELD: 32, DOUBLE: 64,
     // A second press of the same button this soon and this near is a double click.
     DOUBLE_MS: 500, DOUBLE_PX: 4,
@@ -39,7 +41,7 @@ mergeInto(LibraryManager.library, {
     },
 
     event: function(type, win, fields) {
-      var e = {type: type, window: win, x: 0, y: 0, button: 0, shift: 0, key: 0, width: 0, height: 0};
+      var e = {type: type, window: win, x: 0, y: 0, button: 0, shift: 0, key: 0, width: 0, height: 0, text: ''};
       for (var k in fields) e[k] = fields[k];
       return e;
     },
@@ -210,6 +212,16 @@ mergeInto(LibraryManager.library, {
       for (var id in s.windows) events.push(TkWeb.event(TkWeb.FOCUS_LOST, s.windows[id].id, {}));
       TkWeb.push(s, events);
     });
+    // The page hands over a file dropped on it (or chosen), already written at `path` in the
+    // program's file system: the main window hears of it as a drop.
+    Module['tkwebDrop'] = function(path) {
+      var main = 0;
+      for (var id in s.windows) {
+        if (!s.windows[id].modal && (!main || s.windows[id].id < main)) main = s.windows[id].id;
+      }
+      if (main) TkWeb.push(s, [TkWeb.event(TkWeb.DROP, main, {text: path})]);
+      return main !== 0;
+    };
     // The page stops this program (to start it afresh): its windows go, and it waits for ever.
     Module['tkwebStop'] = function() {
       s.closed = true;
@@ -309,7 +321,17 @@ mergeInto(LibraryManager.library, {
     var e = s.queue.shift();
     var f = [e.type, e.window, e.x, e.y, e.button, e.shift, e.key, e.width, e.height];
     for (var i = 0; i < f.length; i++) HEAP32[(out >> 2) + i] = f[i];
+    s.text = e.text;
     return 1;
+  },
+
+  // The text of the event last taken (a dropped file's path), as UTF-8; its length in bytes.
+  tkweb_event_text__deps: ['$TkWeb'],
+  tkweb_event_text: function(buffer, size) {
+    var s = TkWeb.state();
+    var text = (s && s.text) || '';
+    if (size > 0) stringToUTF8(text, buffer, size);
+    return lengthBytesUTF8(text);
   },
 
   // Suspends the program until the page queues an event. A stopped program never wakes.
