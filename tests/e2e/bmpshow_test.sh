@@ -16,25 +16,6 @@ IMG_X=40 IMG_Y=56
 BTN_CX=304 BTN_CY=100
 BTN_FACE="212 208 200"
 
-# Takes a screenshot of window $1 into $2, keeping a copy when E2E_SHOTS is set.
-shot() {
-  screenshot "$1" "$2"
-  if [ -n "${E2E_SHOTS:-}" ]; then mkdir -p "$E2E_SHOTS" && cp "$2" "$E2E_SHOTS/"; fi
-}
-
-# Waits until pixel ($3, $4) of window $1 reads "$2" (R G B); the last screenshot stays in $E2E_TMP/now.png.
-wait_pixel() {
-  local win="$1" want="$2" x="$3" y="$4" got=""
-  local deadline=$((SECONDS + 10))
-  while [ $SECONDS -lt $deadline ]; do
-    screenshot "$win" "$E2E_TMP/now.png"
-    got=$(pixel "$E2E_TMP/now.png" "$x" "$y")
-    [ "$got" = "$want" ] && return 0
-    sleep 0.1
-  done
-  fail "pixel ($x, $y) is '$got', expected '$want'"
-}
-
 command -v xdotool >/dev/null || fail "xdotool is not installed"
 [ -x "$E2E_BIN/bmpshow" ] || fail "no $E2E_BIN/bmpshow: build it first"
 start_xvfb

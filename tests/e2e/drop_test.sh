@@ -11,24 +11,6 @@ fail() {
   exit 1
 }
 
-shot() {
-  screenshot "$1" "$2"
-  if [ -n "${E2E_SHOTS:-}" ]; then mkdir -p "$E2E_SHOTS" && cp "$2" "$E2E_SHOTS/"; fi
-}
-
-# Waits until pixel ($3, $4) of window $1 reads "$2" (R G B).
-wait_pixel() {
-  local win="$1" want="$2" x="$3" y="$4" got=""
-  local deadline=$((SECONDS + 10))
-  while [ $SECONDS -lt $deadline ]; do
-    screenshot "$win" "$E2E_TMP/now.png"
-    got=$(pixel "$E2E_TMP/now.png" "$x" "$y")
-    [ "$got" = "$want" ] && return 0
-    sleep 0.1
-  done
-  fail "pixel ($x, $y) is '$got', expected '$want'"
-}
-
 # Drags onto client point ($2, $3) of window $1 what the remaining arguments give xdnd_source: files,
 # or --text TEXT. The target must take the drop.
 drop() {
@@ -121,29 +103,6 @@ IMG_X=32 IMG_Y=40
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 FISH="$SOURCE_DIR/drives/d/zelvorin/skprog/fish.bmp"
 source "$(dirname "$0")/picjigsaw_deal.sh"
-
-# Writes to $2 what Image1 must show with picture $1: white, then every piece at PX, PY in index order.
-compose() {
-  local args=(-size 540x294 xc:white) i
-  for i in $(seq 1 25); do
-    args+=(\( "bmp:$1" -crop "108x59+$(home_x "$i")+$(home_y "$i")" +repage \)
-      -geometry "+${PX[i]}+${PY[i]}" -composite)
-  done
-  convert "${args[@]}" "$2"
-}
-# Waits until Image1 in window $1 shows exactly the picture $2.
-wait_image() {
-  local win="$1" want="$2" differing=""
-  local deadline=$((SECONDS + 10))
-  while [ $SECONDS -lt $deadline ]; do
-    screenshot "$win" "$E2E_TMP/now.png"
-    convert "$E2E_TMP/now.png" -crop "540x294+$IMG_X+$IMG_Y" +repage "$E2E_TMP/shown.png"
-    differing=$(compare -metric AE "$want" "$E2E_TMP/shown.png" null: 2>&1 || true)
-    [ "$differing" = 0 ] && return 0
-    sleep 0.2
-  done
-  fail "Image1 differs from $(basename "$want") in $differing pixels"
-}
 
 # Every piece of the new picture its own: colours that change across and down, none of them white.
 NEW="$E2E_TMP/new picture.bmp"

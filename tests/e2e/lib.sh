@@ -134,3 +134,22 @@ key() {
 }
 # Asks window $1 to close, as the close control of a window manager would.
 close_window() { "$E2E_BIN/xclose" "$1"; sleep 0.1; }
+
+# Takes a screenshot of window $1 into $2, keeping a copy when E2E_SHOTS is set.
+shot() {
+  screenshot "$1" "$2"
+  if [ -n "${E2E_SHOTS:-}" ]; then mkdir -p "$E2E_SHOTS" && cp "$2" "$E2E_SHOTS/"; fi
+}
+
+# Waits until pixel ($3, $4) of window $1 reads "$2" (R G B); the last screenshot stays in $E2E_TMP/now.png.
+wait_pixel() {
+  local win="$1" want="$2" x="$3" y="$4" got=""
+  local deadline=$((SECONDS + 10))
+  while [ $SECONDS -lt $deadline ]; do
+    screenshot "$win" "$E2E_TMP/now.png"
+    got=$(pixel "$E2E_TMP/now.png" "$x" "$y")
+    [ "$got" = "$want" ] && return 0
+    sleep 0.1
+  done
+  fail "pixel ($x, $y) is '$got', expected '$want'"
+}

@@ -32,3 +32,29 @@ grab_point() {
   done
   [ -n "$grab_x" ] || fail "piece $piece cannot be grabbed anywhere"
 }
+
+# Writes to $2 what Image1 must show with picture $1 (a BMP): white, then every piece cut from the
+# picture at its start position, in index order.
+compose() {
+  local args=(-size 540x294 xc:white) i
+  for i in $(seq 1 25); do
+    args+=(\( "bmp:$1" -crop "108x59+$(home_x "$i")+$(home_y "$i")" +repage \)
+      -geometry "+${PX[i]}+${PY[i]}" -composite)
+  done
+  convert "${args[@]}" "$2"
+}
+
+# Waits until Image1 (at IMG_X, IMG_Y) in window $1 shows exactly the picture $2; fails with the count
+# of pixels that differ.
+wait_image() {
+  local win="$1" want="$2" differing=""
+  local deadline=$((SECONDS + 10))
+  while [ $SECONDS -lt $deadline ]; do
+    screenshot "$win" "$E2E_TMP/now.png"
+    convert "$E2E_TMP/now.png" -crop "540x294+$IMG_X+$IMG_Y" +repage "$E2E_TMP/shown.png"
+    differing=$(compare -metric AE "$want" "$E2E_TMP/shown.png" null: 2>&1 || true)
+    [ "$differing" = 0 ] && return 0
+    sleep 0.2
+  done
+  fail "Image1 differs from $(basename "$want") in $differing pixels"
+}

@@ -8,37 +8,7 @@ PICTURE="$SOURCE_DIR/drives/d/zelvorin/skprog/fish.bmp"
 
 IMG_X=32 IMG_Y=40 # Image1 in client coordinates
 
-shot() {
-  screenshot "$1" "$2"
-  if [ -n "${E2E_SHOTS:-}" ]; then mkdir -p "$E2E_SHOTS" && cp "$2" "$E2E_SHOTS/"; fi
-}
-
 source "$(dirname "$0")/picjigsaw_deal.sh"
-
-# Writes to $1 what Image1 must show: white, then every piece cut from the picture at its position,
-# in index order.
-compose() {
-  local args=(-size 540x294 xc:white) i
-  for i in $(seq 1 25); do
-    args+=(\( "bmp:$PICTURE" -crop "108x59+$(home_x "$i")+$(home_y "$i")" +repage \)
-      -geometry "+${PX[i]}+${PY[i]}" -composite)
-  done
-  convert "${args[@]}" "$1"
-}
-
-# Waits until Image1 in window $1 shows exactly the picture $2; fails with the count of pixels that differ.
-wait_image() {
-  local win="$1" want="$2" differing=""
-  local deadline=$((SECONDS + 10))
-  while [ $SECONDS -lt $deadline ]; do
-    screenshot "$win" "$E2E_TMP/now.png"
-    convert "$E2E_TMP/now.png" -crop "540x294+$IMG_X+$IMG_Y" +repage "$E2E_TMP/shown.png"
-    differing=$(compare -metric AE "$want" "$E2E_TMP/shown.png" null: 2>&1 || true)
-    [ "$differing" = 0 ] && return 0
-    sleep 0.2
-  done
-  fail "Image1 differs from $(basename "$want") in $differing pixels"
-}
 
 command -v xdotool >/dev/null || fail "xdotool is not installed"
 [ -x "$E2E_BIN/picjigsaw" ] || fail "no $E2E_BIN/picjigsaw: build it first"
@@ -53,7 +23,7 @@ window_geometry "$WIN"
 [ "$WIN_W" = 600 ] && [ "$WIN_H" = 367 ] || fail "client area ${WIN_W}x${WIN_H}, expected 600x367"
 [ "$WIN_X" = 203 ] && [ "$WIN_Y" = 198 ] || echo "note: client area at ($WIN_X, $WIN_Y), not (203, 198)"
 
-compose "$E2E_TMP/start.png"
+compose "$PICTURE" "$E2E_TMP/start.png"
 wait_image "$WIN" "$E2E_TMP/start.png"
 shot "$WIN" "$E2E_TMP/picjigsaw-start.png"
 
@@ -68,7 +38,7 @@ mouse_glide "$WIN" $((IMG_X + hx + 3 + grab_x)) $((IMG_Y + hy - 2 + grab_y)) 20
 mouse_up
 PX[piece]=$hx
 PY[piece]=$hy
-compose "$E2E_TMP/snapped.png"
+compose "$PICTURE" "$E2E_TMP/snapped.png"
 wait_image "$WIN" "$E2E_TMP/snapped.png"
 shot "$WIN" "$E2E_TMP/picjigsaw-snapped.png"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended during the drag"
