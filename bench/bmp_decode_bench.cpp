@@ -21,6 +21,7 @@
 
 #include "codec/bmp.h"
 #include "codec/row_kernels.h"
+#include "common/picture_hash.h"
 #include "rounds.h"
 
 #pragma GCC diagnostic push
@@ -49,21 +50,13 @@ struct Size {
 constexpr Size kSizes[] = {
     {"0.1MP", 400, 250}, {"1MP", 1000, 1000}, {"12MP", 4000, 3000}, {"48MP", 8000, 6000}};
 
-std::uint32_t Hash(std::uint32_t v) {
-  v ^= v >> 16;
-  v *= 0x7FEB352D;
-  v ^= v >> 15;
-  v *= 0x846CA68B;
-  return v ^ (v >> 16);
-}
-
 // A photo-like picture: gradients with noise.
 tk::Surface TrueColourPicture(int w, int h) {
   tk::Surface s = tk::Surface::uninitialized(w, h);
   for (int y = 0; y < h; ++y) {
     tk::Pixel* row = s.row(y);
     for (int x = 0; x < w; ++x) {
-      const std::uint32_t n = Hash(static_cast<std::uint32_t>(y * w + x)) & 0x0F0F0F;
+      const std::uint32_t n = tools::PictureHash(static_cast<std::uint32_t>(y * w + x)) & 0x0F0F0F;
       row[x] = ((((x * 255 / w) << 16) | ((y * 255 / h) << 8) | ((x + y) & 0xFF)) ^ n) & 0xFFFFFF;
     }
   }
@@ -78,9 +71,9 @@ tk::Surface PalettePicture(int w, int h) {
     tk::Pixel* row = s.row(y);
     const bool noisy = (y / 32) % 8 == 0;
     for (int x = 0; x < w; ++x) {
-      const std::uint32_t index =
-          noisy ? Hash(static_cast<std::uint32_t>(y * w + x)) % 200 : ((x / 40) * 7 + (y / 32) * 13) % 200;
-      row[x] = Hash(index) & 0xFFFFFF;
+      const std::uint32_t index = noisy ? tools::PictureHash(static_cast<std::uint32_t>(y * w + x)) % 200
+                                        : ((x / 40) * 7 + (y / 32) * 13) % 200;
+      row[x] = tools::PictureHash(index) & 0xFFFFFF;
     }
   }
   return s;
