@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "codec/bmp.h"
+#include "codec/byte_order.h"
 #include "codec/row_kernels.h"
+#include "common/picture_hash.h"
 #include "rounds.h"
 
 #pragma GCC diagnostic push
@@ -49,21 +51,13 @@ struct Size {
 constexpr Size kSizes[] = {
     {"0.1MP", 400, 250}, {"1MP", 1000, 1000}, {"12MP", 4000, 3000}, {"48MP", 8000, 6000}};
 
-std::uint32_t Hash(std::uint32_t v) {
-  v ^= v >> 16;
-  v *= 0x7FEB352D;
-  v ^= v >> 15;
-  v *= 0x846CA68B;
-  return v ^ (v >> 16);
-}
-
 // A photo-like picture: gradients with noise.
 tk::Surface TrueColourPicture(int w, int h) {
   tk::Surface s = tk::Surface::uninitialized(w, h);
   for (int y = 0; y < h; ++y) {
     tk::Pixel* row = s.row(y);
     for (int x = 0; x < w; ++x) {
-      const std::uint32_t n = Hash(static_cast<std::uint32_t>(y * w + x)) & 0x0F0F0F;
+      const std::uint32_t n = tools::PictureHash(static_cast<std::uint32_t>(y * w + x)) & 0x0F0F0F;
       row[x] = ((((x * 255 / w) << 16) | ((y * 255 / h) << 8) | ((x + y) & 0xFF)) ^ n) & 0xFFFFFF;
     }
   }
@@ -78,22 +72,16 @@ tk::Surface PalettePicture(int w, int h) {
     tk::Pixel* row = s.row(y);
     const bool noisy = (y / 32) % 8 == 0;
     for (int x = 0; x < w; ++x) {
-      const std::uint32_t index =
-          noisy ? Hash(static_cast<std::uint32_t>(y * w + x)) % 200 : ((x / 40) * 7 + (y / 32) * 13) % 200;
-      row[x] = Hash(index) & 0xFFFFFF;
+      const std::uint32_t index = noisy ? tools::PictureHash(static_cast<std::uint32_t>(y * w + x)) % 200
+                                        : ((x / 40) * 7 + (y / 32) * 13) % 200;
+      row[x] = tools::PictureHash(index) & 0xFFFFFF;
     }
   }
   return s;
 }
 
-void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
-  b[at] = v & 0xFF;
-  b[at + 1] = (v >> 8) & 0xFF;
-}
-void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
-  Put16(b, at, v & 0xFFFF);
-  Put16(b, at + 2, v >> 16);
-}
+using tk::bmp::detail::WriteU16;
+using tk::bmp::detail::WriteU32;
 
 // A bottom-up 16-bit BI_BITFIELDS file with 5-6-5 masks; `shown` gets the picture as the file shows
 // it (each channel widened as round(v * 255 / max)).
@@ -104,18 +92,18 @@ std::vector<std::uint8_t> Encode565(const tk::Surface& picture, tk::Surface& sho
   std::vector<std::uint8_t> b(offset + stride * h);
   b[0] = 'B';
   b[1] = 'M';
-  Put32(b, 2, static_cast<std::uint32_t>(b.size()));
-  Put32(b, 10, offset);
-  Put32(b, 14, 40);
-  Put32(b, 18, w);
-  Put32(b, 22, h);
-  Put16(b, 26, 1);
-  Put16(b, 28, 16);
-  Put32(b, 30, 3);  // BI_BITFIELDS
-  Put32(b, 34, static_cast<std::uint32_t>(stride * h));
-  Put32(b, 54, 0xF800);
-  Put32(b, 58, 0x07E0);
-  Put32(b, 62, 0x001F);
+  WriteU32(b.data() + 2, static_cast<std::uint32_t>(b.size()));
+  WriteU32(b.data() + 10, offset);
+  WriteU32(b.data() + 14, 40);
+  WriteU32(b.data() + 18, w);
+  WriteU32(b.data() + 22, h);
+  WriteU16(b.data() + 26, 1);
+  WriteU16(b.data() + 28, 16);
+  WriteU32(b.data() + 30, 3);  // BI_BITFIELDS
+  WriteU32(b.data() + 34, static_cast<std::uint32_t>(stride * h));
+  WriteU32(b.data() + 54, 0xF800);
+  WriteU32(b.data() + 58, 0x07E0);
+  WriteU32(b.data() + 62, 0x001F);
   shown = tk::Surface::uninitialized(w, h);
   for (int y = 0; y < h; ++y) {
     const tk::Pixel* row = picture.row(y);
@@ -123,7 +111,7 @@ std::vector<std::uint8_t> Encode565(const tk::Surface& picture, tk::Surface& sho
     const std::size_t at = offset + stride * (h - 1 - y);
     for (int x = 0; x < w; ++x) {
       const std::uint32_t r = (row[x] >> 19) & 31, g = (row[x] >> 10) & 63, bl = (row[x] >> 3) & 31;
-      Put16(b, at + 2 * x, (r << 11) | (g << 5) | bl);
+      WriteU16(b.data() + at + 2 * x, (r << 11) | (g << 5) | bl);
       out[x] = ((r * 255 + 15) / 31) << 16 | ((g * 255 + 31) / 63) << 8 | ((bl * 255 + 15) / 31);
     }
   }

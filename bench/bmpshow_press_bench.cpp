@@ -19,6 +19,7 @@
 #include "bmpshow_window.h"
 #include "codec/bmp.h"
 #include "codec/picture_file.h"
+#include "common/picture_hash.h"
 #include "headless_driver.h"
 #include "rounds.h"
 
@@ -29,21 +30,13 @@ namespace {
 constexpr int kWidth = 8000;
 constexpr int kHeight = 6000;
 
-std::uint32_t Hash(std::uint32_t v) {
-  v ^= v >> 16;
-  v *= 0x7FEB352Du;
-  v ^= v >> 15;
-  v *= 0x846CA68Bu;
-  return v ^ (v >> 16);
-}
-
 // A photo-like picture (gradients with noise), so the file is as large as a real one of its size.
 tk::Surface Photo() {
   tk::Surface s = tk::Surface::uninitialized(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y) {
     tk::Pixel* row = s.row(y);
     for (int x = 0; x < kWidth; ++x) {
-      const std::uint32_t noise = Hash(static_cast<std::uint32_t>(y * kWidth + x)) & 0x0F0F0F;
+      const std::uint32_t noise = tools::PictureHash(static_cast<std::uint32_t>(y * kWidth + x)) & 0x0F0F0F;
       row[x] =
           ((((x * 255 / kWidth) << 16) | ((y * 255 / kHeight) << 8) | ((x + y) & 0xFF)) ^ noise) & 0xFFFFFF;
     }

@@ -76,43 +76,14 @@ exec {events}<"$work/events"
 sleep 0.3  # let xev select its events before the first program maps anything
 kill -0 "$xev_pid" 2>/dev/null || { echo "xev could not watch display $DISPLAY." >&2; exit 1; }
 
-drain_events() {
-  while IFS= read -r -t 0.05 _ <&"$events"; do :; done || true
-}
-
-
 # One run of one command: prints "ms kib ticks cpu_ms", or "- - - -" when no window appeared.
 measure_once() {
-  local cmd="$1" log="$2" t0 t1="" line waited=0 cpu_us=0
+  local cmd="$1" log="$2" t0
   drain_events
   t0=$EPOCHREALTIME
   (eval "exec $cmd") >"$log" 2>&1 &
   prog_pid=$!
-  while [ -z "$t1" ]; do
-    if IFS= read -r -t 0.5 line <&"$events"; then
-      case "$line" in MapNotify*)
-        t1=$EPOCHREALTIME
-        cpu_us="$(run_ms "$prog_pid" 2>/dev/null || echo 0)"
-        ;;
-      esac
-    else
-      waited=$((waited + 1))
-      if ! kill -0 "$prog_pid" 2>/dev/null || [ "$waited" -ge $((map_timeout * 2)) ]; then
-        stop_program
-        echo "- - - -"
-        return 0
-      fi
-    fi
-  done
-  sleep "$settle"
-  local kib ticks0 ticks1
-  kib="$(awk '/^VmHWM:/ {print $2}' "/proc/$prog_pid/status" 2>/dev/null || true)"
-  ticks0="$(cpu_ticks "$prog_pid" 2>/dev/null || echo 0)"
-  sleep "$idle"
-  ticks1="$(cpu_ticks "$prog_pid" 2>/dev/null || echo "$ticks0")"
-  stop_program
-  awk -v a="$t0" -v b="$t1" -v k="${kib:-0}" -v t=$((ticks1 - ticks0)) -v c="$cpu_us" \
-    'BEGIN { printf "%.1f %d %d %.1f\n", (b - a) * 1000, k, t, c / 1000 }'
+  measure_window "$t0" 'MapNotify*'
 }
 
 echo "Start-up on Xvfb $DISPLAY (no window manager), $reps rounds, idle CPU over ${idle}s; $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"

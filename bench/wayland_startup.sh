@@ -39,12 +39,10 @@ as_user_bg stdbuf -oL swaymsg -r -m -t subscribe '["window"]' >"$E2E_TMP/events"
 E2E_PIDS+=($!)
 sleep 0.3  # let the subscription settle before the first window maps
 
-drain_events() { while IFS= read -r -t 0.05 _ <&"$events"; do :; done || true; }
-
 prog_pid=""
 # One run of one command: prints "ms kib ticks cpu_ms", or "- - - -" when no window appeared.
 measure_once() {
-  local cmd="$1" log="$2" t0 t1="" line waited=0 cpu_us=0 w real words
+  local cmd="$1" log="$2" t0 w real words
   read -r -a words <<<"$cmd"
   for w in "${!words[@]}"; do
     [ -f "${words[w]}" ] || continue
@@ -56,33 +54,12 @@ measure_once() {
   # The toolkit turns SDL's GL framebuffer on for Wayland itself; the floor is told to here.
   as_user_bg SDL_FRAMEBUFFER_ACCELERATION=1 "${words[@]}" >"$log" 2>&1
   prog_pid=$!
-  while [ -z "$t1" ]; do
-    if IFS= read -r -t 0.5 line <&"$events"; then
-      case "$line" in *'"change": "new"'*)
-        t1=$EPOCHREALTIME
-        cpu_us="$(run_ms "$prog_pid" 2>/dev/null || echo 0)"
-        ;;
-      esac
-    else
-      waited=$((waited + 1))
-      if ! kill -0 "$prog_pid" 2>/dev/null || [ "$waited" -ge $((map_timeout * 2)) ]; then
-        stop_program
-        # Said on stderr, as the rounds are read from stdout.
-        { echo "${words[*]}: no window (it exited, or none within ${map_timeout}s); its output:"; tail -n 5 "$log" | sed 's/^/    /'; } >&2
-        echo "- - - -"
-        return 0
-      fi
-    fi
-  done
-  sleep "$settle"
-  local kib ticks0 ticks1
-  kib="$(awk '/^VmHWM:/ {print $2}' "/proc/$prog_pid/status" 2>/dev/null || true)"
-  ticks0="$(cpu_ticks "$prog_pid" 2>/dev/null || echo 0)"
-  sleep "$idle"
-  ticks1="$(cpu_ticks "$prog_pid" 2>/dev/null || echo "$ticks0")"
-  stop_program
-  awk -v a="$t0" -v b="$t1" -v k="${kib:-0}" -v t=$((ticks1 - ticks0)) -v c="$cpu_us" \
-    'BEGIN { printf "%.1f %d %d %.1f\n", (b - a) * 1000, k, t, c / 1000 }'
+  # sway reports each new window as a line holding "change": "new".
+  measure_window "$t0" '*"change": "new"*' say_no_window
+}
+# Said on stderr, as the rounds are read from stdout; $words and $log are those of measure_once.
+say_no_window() {
+  { echo "${words[*]}: no window (it exited, or none within ${map_timeout}s); its output:"; tail -n 5 "$log" | sed 's/^/    /'; } >&2
 }
 
 echo "Start-up on Wayland (headless sway, pixman), $reps rounds, idle CPU over ${idle}s; $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"

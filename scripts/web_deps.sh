@@ -8,16 +8,20 @@ SUDO=""
 export DEBIAN_FRONTEND=noninteractive
 
 bash scripts/deps.sh --web
+source scripts/debian_archive.sh
 
 # `apt-get source` needs a deb-src line for the archive the system already uses.
 have_src() { grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; }
 added_src=0
 if ! have_src; then
-  echo "Adding a deb-src entry for the Debian archive"
-  # Either file may be missing (a minimal system has only sources.list): grep then fails, which is fine.
-  uri=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -E '^URIs:.*debian/?$' | head -1 | awk '{print $2}' || true)
-  [ -n "$uri" ] || uri=$(grep -hsE '^deb .*debian/? ' /etc/apt/sources.list | head -1 | awk '{print $2}' || true)
-  [ -n "$uri" ] || uri=http://deb.debian.org/debian
+  uri=$(debian_archive_uri)
+  if [ -z "$uri" ]; then
+    echo "No Debian archive is configured in apt's sources (/etc/apt/sources.list, or a .list or .sources" >&2
+    echo "file in /etc/apt/sources.list.d/), so FreeType's source cannot be fetched. Add an entry for a" >&2
+    echo "Debian archive (a URI ending in /debian) to apt's sources and run this again." >&2
+    exit 1
+  fi
+  echo "Adding a deb-src entry for the Debian archive $uri"
   codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
   printf 'Types: deb-src\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
     "$uri" "$codename" "$codename" | $SUDO tee /etc/apt/sources.list.d/web-build-src.sources >/dev/null

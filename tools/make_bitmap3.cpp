@@ -9,6 +9,7 @@
 
 #include "codec/bmp.h"
 #include "common/output_file.h"
+#include "common/picture_hash.h"
 #include "raster/surface.h"
 
 namespace {
@@ -57,15 +58,6 @@ void Box(tk::Surface& s, int left, int top, int right, int bottom, Rgb c) {
 
 double FarRidge(double x) { return 72 + 10 * std::sin(x * 0.045 + 0.3) + 6 * std::sin(x * 0.13 + 1.0); }
 double NearHill(double x) { return 96 + 8 * std::sin(x * 0.028 + 2.2); }
-
-// A fixed scatter for the flowers, so every run draws the same picture.
-std::uint32_t Hash(std::uint32_t v) {
-  v ^= v >> 16;
-  v *= 0x7FEB352Du;
-  v ^= v >> 15;
-  v *= 0x846CA68Bu;
-  return v ^ (v >> 16);
-}
 
 tk::Surface DrawLandscape() {
   tk::Surface s(kWidth, kHeight);
@@ -128,12 +120,12 @@ tk::Surface DrawLandscape() {
 
   // Flowers scattered over the meadow, kept off the lake and the cottage.
   for (std::uint32_t i = 0; i < 140; ++i) {
-    const int x = static_cast<int>(Hash(i) % kWidth),
-              y = 112 + static_cast<int>(Hash(i + 1000) % (kHeight - 112));
+    const int x = static_cast<int>(tools::PictureHash(i) % kWidth),
+              y = 112 + static_cast<int>(tools::PictureHash(i + 1000) % (kHeight - 112));
     const bool onLake = x >= 104 && y < 140;
     if (onLake || (x >= 20 && x < 58 && y < 120) || (x >= 80 && x < 89 && y < 121)) continue;
     static const Rgb kPetals[] = {{250, 250, 250}, {250, 216, 60}, {236, 96, 140}, {170, 120, 230}};
-    Paint(s, x, y, kPetals[Hash(i + 2000) % 4]);
+    Paint(s, x, y, kPetals[tools::PictureHash(i + 2000) % 4]);
     Paint(s, x, y + 1, {40, 96, 40});
   }
 

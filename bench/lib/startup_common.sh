@@ -1,6 +1,7 @@
 # Shell helpers shared by the start-up measurements (bench/startup.sh on X11, bench/wayland_startup.sh on
-# Wayland). Source it; stop_program works on $prog_pid, run_rounds and report_rounds on $pairs, $reps,
-# $idle and $here.
+# Wayland). Source it; stop_program works on $prog_pid, drain_events and measure_window on the file
+# descriptor $events (the window system's reports, a line each), run_rounds and report_rounds on
+# $pairs, $reps, $idle and $here.
 
 # The settings and options both scripts take: -n ROUNDS, -i IDLE_SECONDS, -b BUILD_DIR. -h (or a wrong
 # option) prints lines 2 to USAGE_END of the calling script. The commands left over go to $commands.
@@ -64,6 +65,44 @@ stop_program() {
   kill -KILL "$prog_pid" 2>/dev/null || true
   wait "$prog_pid" 2>/dev/null || true
   prog_pid=""
+}
+
+drain_events() { while IFS= read -r -t 0.05 _ <&"$events"; do :; done || true; }
+
+# The rest of one run of measure_once once the program is started ($prog_pid, at $EPOCHREALTIME T0):
+# waits for its first window, a line from $events that matches the pattern MAP, then reads its peak
+# resident set after $settle and its CPU ticks over $idle, and stops it. Prints "ms kib ticks cpu_ms",
+# or "- - - -" when the program exited or showed no window within $map_timeout s, after running the
+# command NO_WINDOW if one is given.
+measure_window() {  # measure_window T0 MAP [NO_WINDOW]
+  local t0="$1" map="$2" no_window="${3:-}" t1="" line waited=0 cpu_us=0
+  while [ -z "$t1" ]; do
+    if IFS= read -r -t 0.5 line <&"$events"; then
+      # shellcheck disable=SC2254  # MAP is a pattern
+      case "$line" in $map)
+        t1=$EPOCHREALTIME
+        cpu_us="$(run_ms "$prog_pid" 2>/dev/null || echo 0)"
+        ;;
+      esac
+    else
+      waited=$((waited + 1))
+      if ! kill -0 "$prog_pid" 2>/dev/null || [ "$waited" -ge $((map_timeout * 2)) ]; then
+        stop_program
+        if [ -n "$no_window" ]; then "$no_window"; fi
+        echo "- - - -"
+        return 0
+      fi
+    fi
+  done
+  sleep "$settle"
+  local kib ticks0 ticks1
+  kib="$(awk '/^VmHWM:/ {print $2}' "/proc/$prog_pid/status" 2>/dev/null || true)"
+  ticks0="$(cpu_ticks "$prog_pid" 2>/dev/null || echo 0)"
+  sleep "$idle"
+  ticks1="$(cpu_ticks "$prog_pid" 2>/dev/null || echo "$ticks0")"
+  stop_program
+  awk -v a="$t0" -v b="$t1" -v k="${kib:-0}" -v t=$((ticks1 - ticks0)) -v c="$cpu_us" \
+    'BEGIN { printf "%.1f %d %d %.1f\n", (b - a) * 1000, k, t, c / 1000 }'
 }
 
 median() { sort -n | awk '{v[NR] = $1} END { if (NR == 0) exit; print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

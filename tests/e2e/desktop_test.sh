@@ -12,8 +12,9 @@ done
 command -v xrdb >/dev/null || fail "xrdb is not installed (x11-xserver-utils)"
 command -v xwininfo >/dev/null || fail "xwininfo is not installed (x11-utils)"
 
-ICONS="${E2E_BUILD:-${1:-build}}/program_icons"
-[ -d "$ICONS" ] || fail "no $ICONS: the programs' build draws their icons there"
+# The icons the build draws for installing: the window icon must be their 64 x 64 one, pixel for pixel.
+ICONS="${E2E_BUILD:-${1:-build}}/icons"
+[ -d "$ICONS" ] || fail "no $ICONS: the build draws the installed icons there"
 
 # The window's _NET_WM_ICON as "width height argb..." in decimal, one number a line.
 window_icon() {

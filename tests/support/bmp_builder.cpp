@@ -3,46 +3,42 @@
 
 #include <algorithm>
 
+#include "codec/byte_order.h"
+
 namespace tk_test {
 namespace {
 
-void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
-  b[at] = static_cast<std::uint8_t>(v);
-  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
-  Put16(b, at, v);
-  Put16(b, at + 2, v >> 16);
-}
+using tk::bmp::detail::WriteU16;
+using tk::bmp::detail::WriteU32;
 
 void Append32(std::vector<std::uint8_t>& b, std::uint32_t v) {
   b.resize(b.size() + 4);
-  Put32(b, b.size() - 4, v);
+  WriteU32(b.data() + b.size() - 4, v);
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> BuildBmp(const BmpFields& f) {
   std::vector<std::uint8_t> header(std::max<std::size_t>(f.headerSize, 124), 0);
-  Put32(header, 0, f.headerSize);
+  WriteU32(header.data(), f.headerSize);
   if (f.headerSize == 12) {
-    Put16(header, 4, static_cast<std::uint32_t>(f.width));
-    Put16(header, 6, static_cast<std::uint32_t>(f.height));
-    Put16(header, 8, f.planes);
-    Put16(header, 10, f.bitsPerPixel);
+    WriteU16(header.data() + 4, static_cast<std::uint32_t>(f.width));
+    WriteU16(header.data() + 6, static_cast<std::uint32_t>(f.height));
+    WriteU16(header.data() + 8, f.planes);
+    WriteU16(header.data() + 10, f.bitsPerPixel);
   } else {
-    Put32(header, 4, static_cast<std::uint32_t>(f.width));
-    Put32(header, 8, static_cast<std::uint32_t>(f.height));
-    Put16(header, 12, f.planes);
-    Put16(header, 14, f.bitsPerPixel);
-    Put32(header, 16, f.compression);
-    Put32(header, 20, static_cast<std::uint32_t>(f.pixels.size()));
-    Put32(header, 24, 3780);
-    Put32(header, 28, 3780);
-    Put32(header, 32, f.colorsUsed);
+    WriteU32(header.data() + 4, static_cast<std::uint32_t>(f.width));
+    WriteU32(header.data() + 8, static_cast<std::uint32_t>(f.height));
+    WriteU16(header.data() + 12, f.planes);
+    WriteU16(header.data() + 14, f.bitsPerPixel);
+    WriteU32(header.data() + 16, f.compression);
+    WriteU32(header.data() + 20, static_cast<std::uint32_t>(f.pixels.size()));
+    WriteU32(header.data() + 24, 3780);
+    WriteU32(header.data() + 28, 3780);
+    WriteU32(header.data() + 32, f.colorsUsed);
     if (f.headerSize >= 52)
-      for (std::size_t i = 0; i < f.masks.size() && i < 4; ++i) Put32(header, 40 + 4 * i, f.masks[i]);
+      for (std::size_t i = 0; i < f.masks.size() && i < 4; ++i)
+        WriteU32(header.data() + 40 + 4 * i, f.masks[i]);
   }
   header.resize(f.headerSize);
 
@@ -64,8 +60,8 @@ std::vector<std::uint8_t> BuildBmp(const BmpFields& f) {
   file.insert(file.end(), tables.begin(), tables.end());
   const std::size_t offset = file.size();
   file.insert(file.end(), f.pixels.begin(), f.pixels.end());
-  Put32(file, 2, f.fileSizeField ? f.fileSizeField : static_cast<std::uint32_t>(file.size()));
-  Put32(file, 10, f.pixelOffset.value_or(static_cast<std::uint32_t>(offset)));
+  WriteU32(file.data() + 2, f.fileSizeField ? f.fileSizeField : static_cast<std::uint32_t>(file.size()));
+  WriteU32(file.data() + 10, f.pixelOffset.value_or(static_cast<std::uint32_t>(offset)));
   return file;
 }
 

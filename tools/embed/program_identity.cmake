@@ -1,24 +1,16 @@
-# Each program's identity unit: its window icon, drawn by make_icons at build time, and the summary
-# from its menu entry, compiled into the program so that it needs no file at run time.
-pkg_check_modules(TK_ZLIB REQUIRED IMPORTED_TARGET zlib)
+# Each program's identity unit: its window icon, drawn at build time by the code that draws its installed
+# icons (tools/common/program_icons), and the summary from its menu entry, compiled into the program so
+# that it needs no file at run time.
 add_executable(embed_program_identity ${CMAKE_CURRENT_LIST_DIR}/embed_program_identity.cpp)
-target_link_libraries(embed_program_identity PRIVATE PkgConfig::TK_ZLIB tool_output)
-
-set(TK_IDENTITY_ICONS ${CMAKE_BINARY_DIR}/program_icons)
-add_custom_command(OUTPUT ${TK_IDENTITY_ICONS}/drawn.stamp
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${TK_IDENTITY_ICONS}
-  COMMAND make_icons ${TK_IDENTITY_ICONS}
-  COMMAND ${CMAKE_COMMAND} -E touch ${TK_IDENTITY_ICONS}/drawn.stamp
-  DEPENDS make_icons
-  COMMENT "Drawing the programs' window icons")
+target_link_libraries(embed_program_identity PRIVATE program_icons tool_output)
 
 # Adds the generated identity unit of program `prog` to its executable.
 function(tk_add_program_identity prog)
   set(desktop ${CMAKE_SOURCE_DIR}/packaging/desktop/${prog}.desktop)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${prog}_identity.cpp)
   add_custom_command(OUTPUT ${out}
-    COMMAND embed_program_identity ${TK_IDENTITY_ICONS} ${prog} ${desktop} ${out}
-    DEPENDS embed_program_identity ${TK_IDENTITY_ICONS}/drawn.stamp ${desktop}
+    COMMAND embed_program_identity ${prog} ${desktop} ${out}
+    DEPENDS embed_program_identity ${desktop}
     COMMENT "Embedding ${prog}'s icon and summary")
   target_sources(${prog} PRIVATE ${out})
   # Only the generated unit reaches into the toolkit's own headers; the program's sources still see

@@ -170,72 +170,40 @@ void HeadlessBackend::setCapture(WindowId id, bool on) {
   if (auto it = windows_.find(id); it != windows_.end()) it->second.captured = on;
 }
 
+namespace {
+
+// A pointer event; the fields a pointer event does not carry keep Event's defaults.
+Event PointerEvent(Event::Type type, WindowId w, int x, int y, MouseButton b, unsigned shift) {
+  return {.type = type, .window = w, .x = x, .y = y, .button = b, .shift = shift};
+}
+
+}  // namespace
+
 void HeadlessBackend::mouseDown(WindowId w, int x, int y, MouseButton b, unsigned shift) {
-  Event e;
-  e.type = Event::Type::MouseDown;
-  e.window = w;
-  e.x = x;
-  e.y = y;
-  e.button = b;
-  e.shift = shift;
-  push(e);
+  push(PointerEvent(Event::Type::MouseDown, w, x, y, b, shift));
 }
 
 void HeadlessBackend::mouseUp(WindowId w, int x, int y, MouseButton b, unsigned shift) {
-  Event e;
-  e.type = Event::Type::MouseUp;
-  e.window = w;
-  e.x = x;
-  e.y = y;
-  e.button = b;
-  e.shift = shift;
-  push(e);
+  push(PointerEvent(Event::Type::MouseUp, w, x, y, b, shift));
 }
 
 void HeadlessBackend::mouseMove(WindowId w, int x, int y, unsigned shift) {
-  Event e;
-  e.type = Event::Type::MouseMove;
-  e.window = w;
-  e.x = x;
-  e.y = y;
-  e.shift = shift;
-  push(e);
+  push(PointerEvent(Event::Type::MouseMove, w, x, y, MouseButton::Left, shift));
 }
 
 void HeadlessBackend::drop(WindowId w, std::vector<std::string> items, bool text) {
-  Event e;
-  e.type = Event::Type::Drop;
-  e.window = w;
-  e.dropped = std::move(items);
-  e.droppedText = text;
-  push(e);
+  push({.type = Event::Type::Drop, .window = w, .dropped = std::move(items), .droppedText = text});
 }
 
 void HeadlessBackend::key(WindowId w, Key k, unsigned shift) {
-  Event e;
-  e.window = w;
-  e.key = k;
-  e.shift = shift;
-  e.type = Event::Type::KeyDown;
-  push(e);
-  e.type = Event::Type::KeyUp;
-  push(e);
+  push({.type = Event::Type::KeyDown, .window = w, .shift = shift, .key = k});
+  push({.type = Event::Type::KeyUp, .window = w, .shift = shift, .key = k});
 }
 
-void HeadlessBackend::requestClose(WindowId w) {
-  Event e;
-  e.type = Event::Type::CloseRequest;
-  e.window = w;
-  push(e);
-}
+void HeadlessBackend::requestClose(WindowId w) { push({.type = Event::Type::CloseRequest, .window = w}); }
 
 void HeadlessBackend::resize(WindowId w, int width, int height) {
-  Event e;
-  e.type = Event::Type::Resized;
-  e.window = w;
-  e.width = width;
-  e.height = height;
-  push(e);
+  push({.type = Event::Type::Resized, .window = w, .width = width, .height = height});
 }
 
 const HeadlessBackend::Window* HeadlessBackend::window(WindowId id) const {

@@ -6,12 +6,11 @@
 
 mergeInto(LibraryManager.library, {
   $TkWeb: {
-    // Event types, buttons and keys as backend.h numbers them.
-    MOUSE_DOWN: 0, MOUSE_UP: 1, MOUSE_MOVE: 2, KEY_DOWN: 3, KEY_UP: 4, CLOSE: 5, FOCUS_LOST: 8,
-    KEYS: {Enter: 1, NumpadEnter: 1, Space: 2, Escape: 3, Tab: 4, ArrowLeft: 5, ArrowRight: 6, ArrowUp: 7,
-           ArrowDown: 8},
-    DROP: 9,
-    SHIFT: 1, ALT: 2, CTRL: 4, LEFT_HELD: 8, RIGHT_HELD: 16, MIDDLE_HELD: 32, DOUBLE: 64,
+    // Event types, keys, buttons and shift bits go to the program as toolkit/src/ui/window_system.h
+    // numbers them: TkNumbers, written from that header when the page is built.
+    // A key reaches the program as the tk::Key of its DOM name (KeyboardEvent.key), or of the name
+    // given here where ours differs.
+    KEY_NAMES: {' ': 'Space', ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down'},
     // A second press of the same button this soon and this near is a double click.
     DOUBLE_MS: 500, DOUBLE_PX: 4,
 
@@ -21,13 +20,15 @@ mergeInto(LibraryManager.library, {
     scale: function() { return Math.max(1, Math.floor(window.devicePixelRatio || 1)); },
 
     modifiers: function(ev) {
-      return (ev.shiftKey ? TkWeb.SHIFT : 0) | (ev.altKey ? TkWeb.ALT : 0) | (ev.ctrlKey ? TkWeb.CTRL : 0);
+      var bits = TkNumbers.ShiftBits;
+      return (ev.shiftKey ? bits.kShift : 0) | (ev.altKey ? bits.kAlt : 0) | (ev.ctrlKey ? bits.kCtrl : 0);
     },
 
     // The held-button bits from a DOM button mask (1 left, 2 right, 4 middle).
     heldBits: function(buttons) {
-      return (buttons & 1 ? TkWeb.LEFT_HELD : 0) | (buttons & 2 ? TkWeb.RIGHT_HELD : 0) |
-             (buttons & 4 ? TkWeb.MIDDLE_HELD : 0);
+      var bits = TkNumbers.ShiftBits;
+      return (buttons & 1 ? bits.kLeftHeld : 0) | (buttons & 2 ? bits.kRightHeld : 0) |
+             (buttons & 4 ? bits.kMiddleHeld : 0);
     },
 
     push: function(s, events) {
@@ -41,7 +42,8 @@ mergeInto(LibraryManager.library, {
     },
 
     event: function(type, win, fields) {
-      var e = {type: type, window: win, x: 0, y: 0, button: 0, shift: 0, key: 0, width: 0, height: 0, text: ''};
+      var e = {type: type, window: win, x: 0, y: 0, button: TkNumbers.MouseButton.Left, shift: 0,
+               key: TkNumbers.Key.Other, width: 0, height: 0, text: ''};
       for (var k in fields) e[k] = fields[k];
       return e;
     },
@@ -77,12 +79,14 @@ mergeInto(LibraryManager.library, {
       if (ev.type === 'pointerdown' && (ev.button >= 0)) now |= [1, 4, 2][ev.button] || 0;
       if (ev.type === 'pointerup' && (ev.button >= 0)) now &= ~([1, 4, 2][ev.button] || 0);
       if (ev.type === 'pointermove' && (p.x !== w.lastX || p.y !== w.lastY)) {
-        events.push(TkWeb.event(TkWeb.MOUSE_MOVE, w.id, {x: p.x, y: p.y, shift: mods | TkWeb.heldBits(before)}));
+        events.push(TkWeb.event(TkNumbers.EventType.MouseMove, w.id,
+                                {x: p.x, y: p.y, shift: mods | TkWeb.heldBits(before)}));
       }
       w.lastX = p.x;
       w.lastY = p.y;
-      // DOM bits: 1 left, 2 right, 4 middle; our buttons: 0 left, 1 right, 2 middle.
-      var order = [[1, 0], [2, 1], [4, 2]];
+      // DOM bits: 1 left, 2 right, 4 middle.
+      var button = TkNumbers.MouseButton;
+      var order = [[1, button.Left], [2, button.Right], [4, button.Middle]];
       var held = before;
       for (var i = 0; i < order.length; i++) {
         var bit = order[i][0];
@@ -95,11 +99,13 @@ mergeInto(LibraryManager.library, {
           var last = w.lastPress, now_ms = ev.timeStamp;
           if (last && last.bit === bit && now_ms - last.time <= TkWeb.DOUBLE_MS &&
               Math.abs(p.x - last.x) <= TkWeb.DOUBLE_PX && Math.abs(p.y - last.y) <= TkWeb.DOUBLE_PX) {
-            extra = TkWeb.DOUBLE;  // a third press in the run counts as one too, as on the desktop
+            // A third press in the run counts as one too, as on the desktop.
+            extra = TkNumbers.ShiftBits.kDouble;
           }
           w.lastPress = {bit: bit, time: now_ms, x: p.x, y: p.y};
         }
-        events.push(TkWeb.event(down ? TkWeb.MOUSE_DOWN : TkWeb.MOUSE_UP, w.id,
+        var type = down ? TkNumbers.EventType.MouseDown : TkNumbers.EventType.MouseUp;
+        events.push(TkWeb.event(type, w.id,
                                 {x: p.x, y: p.y, button: order[i][1], shift: mods | TkWeb.heldBits(held) | extra}));
         // A left press keeps the pointer for this window until its release, outside the page too.
         if (bit === 1 && down) {
@@ -117,12 +123,13 @@ mergeInto(LibraryManager.library, {
       // Keys typed into the page's own controls (the file chooser) are theirs.
       var t = ev.target;
       if (t && t.tagName && /^(INPUT|TEXTAREA|SELECT)$/.test(t.tagName)) return;
-      var code = ev.code === 'Space' || ev.key === ' ' ? 'Space' : (ev.key === 'Enter' ? 'Enter' : ev.key);
-      var key = TkWeb.KEYS[code] || 0;
+      var name = ev.code === 'Space' ? 'Space' : (TkWeb.KEY_NAMES[ev.key] || ev.key);
+      var keys = TkNumbers.Key;
+      var key = Object.prototype.hasOwnProperty.call(keys, name) ? keys[name] : keys.Other;
       var target = TkWeb.keyWindow(s);
       if (!target) return;
-      if (key) ev.preventDefault();
-      var type = ev.type === 'keydown' ? TkWeb.KEY_DOWN : TkWeb.KEY_UP;
+      if (key !== keys.Other) ev.preventDefault();
+      var type = ev.type === 'keydown' ? TkNumbers.EventType.KeyDown : TkNumbers.EventType.KeyUp;
       TkWeb.push(s, [TkWeb.event(type, target, {key: key, shift: TkWeb.modifiers(ev)})]);
     },
 
@@ -146,7 +153,7 @@ mergeInto(LibraryManager.library, {
         close.title = 'Close';
         close.textContent = '\u00d7';
         close.addEventListener('click', function() {
-          TkWeb.push(s, [TkWeb.event(TkWeb.CLOSE, id, {})]);
+          TkWeb.push(s, [TkWeb.event(TkNumbers.EventType.CloseRequest, id, {})]);
         });
         caption.appendChild(close);
       }
@@ -195,6 +202,8 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  $TkWeb__deps: ['$TkNumbers'],
+
   tkweb_open__deps: ['$TkWeb'],
   tkweb_open: function() {
     if (typeof document === 'undefined') return 0;
@@ -209,7 +218,7 @@ mergeInto(LibraryManager.library, {
     listen(document, 'keyup', TkWeb.key);
     listen(window, 'blur', function() {
       var events = [];
-      for (var id in s.windows) events.push(TkWeb.event(TkWeb.FOCUS_LOST, s.windows[id].id, {}));
+      for (var id in s.windows) events.push(TkWeb.event(TkNumbers.EventType.FocusLost, s.windows[id].id, {}));
       TkWeb.push(s, events);
     });
     // The page hands over a file dropped on it (or chosen), already written at `path` in the
@@ -219,7 +228,7 @@ mergeInto(LibraryManager.library, {
       for (var id in s.windows) {
         if (!s.windows[id].modal && (!main || s.windows[id].id < main)) main = s.windows[id].id;
       }
-      if (main) TkWeb.push(s, [TkWeb.event(TkWeb.DROP, main, {text: path})]);
+      if (main) TkWeb.push(s, [TkWeb.event(TkNumbers.EventType.Drop, main, {text: path})]);
       return main !== 0;
     };
     // The page stops this program (to start it afresh): its windows go, and it waits for ever.

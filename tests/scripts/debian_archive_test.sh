@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# scripts/debian_archive.sh: the Debian archive found in apt's sources, one-line and deb822, or none.
+# Usage: debian_archive_test.sh
+set -euo pipefail
+source "$(dirname "$0")/../../scripts/debian_archive.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# expect NAME WANTED FILE CONTENT [FILE CONTENT ...]: apt's folder holding those files (paths under it)
+# gives WANTED ("" for none).
+expect() {
+  local name="$1" wanted="$2" dir="$work/$1" got
+  shift 2
+  mkdir -p "$dir/sources.list.d"
+  while [ $# -gt 0 ]; do
+    printf '%b' "$2" >"$dir/$1"
+    shift 2
+  done
+  got=$(debian_archive_uri "$dir")
+  if [ "$got" != "$wanted" ]; then
+    echo "FAIL: $name: got '$got', wanted '$wanted'" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+expect one-line-with-options http://mirror.example/debian \
+  sources.list '# deb http://old.example/debian bookworm main\ndeb [arch=amd64 signed-by=/k.gpg] http://mirror.example/debian bookworm main\n'
+expect one-line-in-folder http://mirror.example/debian/ \
+  sources.list.d/extra.list 'deb http://mirror.example/debian-security bookworm-security main\n  deb http://mirror.example/debian/ bookworm main\n'
+expect security-only "" \
+  sources.list 'deb http://mirror.example/debian-security bookworm-security main\n'
+expect deb822-after-security http://mirror.example/debian \
+  sources.list.d/debian.sources 'Types: deb\nURIs: http://mirror.example/debian-security\nSuites: bookworm-security\n\nTypes: deb\n# a comment inside the stanza\nURIs: http://mirror.example/debian\nSuites: bookworm\nComponents: main\n'
+expect deb822-disabled-and-several-uris https://b.example/debian \
+  sources.list.d/a.sources 'Types: deb\nURIs: http://a.example/debian\nEnabled: no\n\nTypes: deb\nURIs: http://a.example/other https://b.example/debian\n'
+expect one-line-before-deb822 http://first.example/debian \
+  sources.list 'deb http://first.example/debian bookworm main\n' \
+  sources.list.d/debian.sources 'Types: deb\nURIs: http://second.example/debian\n'
+expect other-archives-only "" \
+  sources.list 'deb http://mirror.example/ubuntu jammy main\n' \
+  sources.list.d/x.sources 'Types: deb\nURIs: http://mirror.example/debian-ports\n'
+expect no-sources ""
+
+[ "$failures" -eq 0 ] || exit 1
+echo "ok"
