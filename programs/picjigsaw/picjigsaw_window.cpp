@@ -231,8 +231,11 @@ void TForm1::FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift) {
     case VK_DOWN: dy = step; break;
     case VK_RETURN:
     case VK_SPACE:
-      keysUsed = true;
       Key = 0;
+      if (!keysUsed) {
+        keysUsed = true;
+        showBoard();  // the first key shows the focus mark, whichever it is
+      }
       letGoByKeys();
       testWin();
       return;
