@@ -6,7 +6,8 @@
 int main() {
   Application->FileParameter = {"FILE",
                                 "a Windows bitmap file to cut into the pieces, in place of\n"
-                                "d:\\zelvorin\\skprog\\fish.bmp (a POSIX path, absolute or relative to the working folder)"};
+                                "d:\\zelvorin\\skprog\\fish.bmp (a POSIX path, absolute or relative to the\n"
+                                "working folder)"};
   Application->Initialize();
   Application->CreateForm(Form1);
   Application->Run();

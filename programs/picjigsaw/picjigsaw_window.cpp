@@ -208,16 +208,21 @@ static void letGoByKeys() {
   showBoard();
 }
 
-// Tab and Shift+Tab move the focus from piece to piece; the arrows move the focused piece by a pixel
-// (Shift: ten), no further than a drag may take it; Enter or Space lets it go, snapping and testing
-// for the win as a release does; Escape puts it back where the keys took it from.
+// Tab and Shift+Tab move the focus from piece to piece, letting a piece the keys moved go as Enter
+// does; the arrows move the focused piece by a pixel (Shift: ten), no further than a drag may take
+// it; Enter or Space lets it go, snapping and testing for the win as a release does; Escape puts it
+// back where the keys took it from.
 void TForm1::FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift) {
   if (!present(1)) return;  // no pieces: the picture did not load
   const int step = Shift.Contains(ssShift) ? 10 : 1;
   int dx = 0, dy = 0;
   switch (Key) {
     case VK_TAB:
-      letGoByKeys();
+      if (keyMoving) {
+        // The piece the keys were moving is let go as Enter lets it go: it may be the last one home.
+        letGoByKeys();
+        testWin();
+      }
       // The first Tab shows the focus where it starts: piece 1, or with Shift the last piece.
       if (!keysUsed) {
         focusedPiece = Shift.Contains(ssShift) ? 25 : 1;
@@ -231,8 +236,11 @@ void TForm1::FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift) {
     case VK_DOWN: dy = step; break;
     case VK_RETURN:
     case VK_SPACE:
-      keysUsed = true;
       Key = 0;
+      if (!keysUsed) {
+        keysUsed = true;
+        showBoard();  // the first key shows the focus mark, whichever it is
+      }
       letGoByKeys();
       testWin();
       return;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Each program's command line: --help and --version answer on standard output with status 0, anything
-# the program does not take (a file, for tileslide; a second file) gets the usage on standard error
-# with status 2, all before a window is needed (no display is set). Usage: command_line_test.sh <builddir>
+# else it does not take gets the usage on standard error with status 2, all before a window is needed
+# (no display is set). bmpshow and picjigsaw take one file; tileslide none.
+# Usage: command_line_test.sh <builddir>
 set -euo pipefail
 BIN="${1:-build}/bin"
 VERSION=$(sed -n 's/^project(desktop-trio VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
@@ -21,13 +22,19 @@ cases=(
   "--help --version|2|err|PROG: unknown argument \"--version\""
   "-h|2|err|PROG: unknown argument \"-h\""
 )
-# tileslide takes no file; bmpshow and picjigsaw take one, and "--" lets its name start with "-" (the
-# file is read only once a window is up, so here only the refusals answer).
-declare -A FILE_CASES=(
-  [tileslide]="picture.bmp|2|err|PROG: unknown argument \"picture.bmp\""
-  [picjigsaw]="a.bmp b.bmp|2|err|PROG: one FILE at most, not \"b.bmp\" as well;--help|0|out|Usage: PROG [--help | --version] [--] [FILE];-- a.bmp -b.bmp|2|err|PROG: one FILE at most, not \"-b.bmp\" as well;-x.bmp|2|err|PROG: unknown argument \"-x.bmp\""
-  [bmpshow]="a.bmp b.bmp|2|err|PROG: one FILE at most, not \"b.bmp\" as well;--help|0|out|Usage: PROG [--help | --version] [--] [FILE];-- a.bmp -b.bmp|2|err|PROG: one FILE at most, not \"-b.bmp\" as well;-x.bmp|2|err|PROG: unknown argument \"-x.bmp\""
+no_file_cases=(
+  "picture.bmp|2|err|PROG: unknown argument \"picture.bmp\""
+  "--|2|err|PROG: unknown argument \"--\""
 )
+file_cases=(
+  "--help|0|out|Usage: PROG [--help | --version] [--] [FILE]"
+  "--help|0|out|  FILE        a Windows bitmap file"
+  "a.bmp b.bmp|2|err|PROG: one FILE at most, not \"b.bmp\" as well"
+  "a.bmp b.bmp|2|err|Usage: PROG [--help | --version] [--] [FILE]"
+  "-- -x.bmp a.bmp|2|err|PROG: one FILE at most, not \"a.bmp\" as well"
+  "a.bmp -x|2|err|PROG: unknown argument \"-x\""
+)
+declare -A TAKES_FILE=([tileslide]=0 [picjigsaw]=1 [bmpshow]=1)
 declare -A SUMMARY=(
   [tileslide]="Slide fifteen numbered tiles"
   [picjigsaw]="Drag 25 pieces of a fish picture home"
@@ -35,8 +42,9 @@ declare -A SUMMARY=(
 )
 for prog in tileslide picjigsaw bmpshow; do
   [ -x "$BIN/$prog" ] || { echo "FAIL: no $BIN/$prog: build it first" >&2; exit 1; }
-  IFS=';' read -r -a file_rows <<<"${FILE_CASES[$prog]}"
-  for row in "${cases[@]}" "${file_rows[@]}" "--help|0|out|${SUMMARY[$prog]}"; do
+  own=("${no_file_cases[@]}")
+  [ "${TAKES_FILE[$prog]}" = 1 ] && own=("${file_cases[@]}")
+  for row in "${cases[@]}" "${own[@]}" "--help|0|out|${SUMMARY[$prog]}"; do
     IFS='|' read -r args want_rc stream want <<<"$row"
     want=${want//PROG/$prog}
     rc=0

@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bmpshow_window.h"
 #include "codec/bmp.h"
+#include "core/parameters.h"
 #include "headless_app.h"
 #include "paths.h"
 #include "raster/surface.h"
@@ -26,12 +29,17 @@ inline tk::Surface Pattern(int width, int height, tk::Pixel tint) {
 
 class Window {
  public:
-  Window() : root_(tk_test::TempDir()) {
+  // `parameters`: what the program was given on its command line (ParamStr).
+  explicit Window(std::vector<std::string> parameters = {}) : root_(tk_test::TempDir()) {
     std::filesystem::create_directories(root_ / "c");
     setenv("DRIVE_ROOT", root_.c_str(), 1);
+    tk::SetProgramParameters("", std::move(parameters));
     app.Create(Form1);
   }
-  ~Window() { unsetenv("DRIVE_ROOT"); }
+  ~Window() {
+    unsetenv("DRIVE_ROOT");
+    tk::SetProgramParameters("", {});
+  }
 
   std::filesystem::path Dir() const { return root_ / "c"; }
   std::filesystem::path File() const { return Dir() / "bitmap3.bmp"; }

@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 #include <tk/application.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 
-#include "picjigsaw_window.h"
 #include "codec/bmp.h"
+#include "core/parameters.h"
 #include "headless_app.h"
 #include "paths.h"
+#include "picjigsaw_window.h"
 
 namespace jigsaw_test {
 
@@ -24,12 +26,13 @@ inline int HomeX(int i) { return kPieceWidth * ((i - 1) % 5); }
 inline int HomeY(int i) { return kPieceHeight * ((i - 1) / 5); }
 
 // A picture in which no two pixels are alike and none is white, so a pixel shown tells where it came from.
-inline tk::Surface DistinctPicture(int width, int height) {
+// Another odd `factor` gives another such picture.
+inline tk::Surface DistinctPicture(int width, int height, std::uint32_t factor = 2654435761u) {
   tk::Surface s(width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       // Multiplying by an odd number is a bijection on 24 bits; the channels all vary.
-      const auto v = static_cast<tk::Pixel>((y * width + x) * 2654435761u) & 0xFFFFFFu;
+      const auto v = static_cast<tk::Pixel>((y * width + x) * factor) & 0xFFFFFFu;
       if (v == tk::kWhitePixel) throw std::logic_error("the fixture picture came out with a white pixel");
       s.row(y)[x] = v;
     }
@@ -49,6 +52,10 @@ class PicjigsawTest : public ::testing::Test {
     dragging = false;
     solved = false;
     RandSeed = 0;
+    focusedPiece = 1;
+    keysUsed = false;
+    keyMoving = false;
+    tk::SetProgramParameters("", {});
     tk::testing::FailBitmapSizeChangesAfter(-1);
     root_ = tk_test::TempDir();
     setenv("DRIVE_ROOT", root_.c_str(), 1);
@@ -59,7 +66,11 @@ class PicjigsawTest : public ::testing::Test {
     tk::testing::FailBitmapSizeChangesAfter(-1);
     if (Form1 && !Form1->Closed()) Close();
     unsetenv("DRIVE_ROOT");
+    tk::SetProgramParameters("", {});
   }
+
+  // A scratch folder of the test's own (the drive root).
+  const std::filesystem::path& Root() const { return root_; }
 
   std::filesystem::path PicturePath() const { return root_ / "d" / "zelvorin" / "skprog" / "fish.bmp"; }
 
@@ -73,6 +84,13 @@ class PicjigsawTest : public ::testing::Test {
     picture_ = p;
     WriteBytes(tk::bmp::Encode(p, 24));
   }
+
+  // Writes `p` to `file` as another picture to play with; once a game with it begins, the pieces
+  // should hold it (CutFrom).
+  static void WritePictureTo(const std::filesystem::path& file, const tk::Surface& p) {
+    tk_test::WriteFile(file, tk::bmp::Encode(p, 24));
+  }
+  void CutFrom(const tk::Surface& p) { picture_ = p; }
 
   void Start(int width = kAreaWidth, int height = kAreaHeight) {
     WritePicture(DistinctPicture(width, height));
@@ -104,6 +122,26 @@ class PicjigsawTest : public ::testing::Test {
 
   ::testing::AssertionResult ShowsThePieces() const {
     return tk_test::SameSurface(Expected(), app.ShownControl(Image()));
+  }
+
+  // The pieces with the keyboard's focus mark over piece i: along each edge, counted from the
+  // piece's top-left corner, two pixels black and two white by turns, the left and right edges
+  // drawn last. The mark is on the image only: the buffer holds the pieces alone.
+  ::testing::AssertionResult ShowsThePiecesWithTheMarkOn(int i) const {
+    if (auto inBuffer = tk_test::SameSurface(Expected(kAreaHeight), buffer->surface()); !inBuffer)
+      return ::testing::AssertionFailure() << "the buffer: " << inBuffer.message();
+    tk::Surface s = Expected();
+    const auto dot = [](int k) { return (k / 2) % 2 ? tk::kWhitePixel : tk::Pixel{0}; };
+    const Tkusok& p = Piece(i);
+    for (int k = 0; k < kPieceWidth; ++k) {
+      s.setPixel(p.x + k, p.y, dot(k));
+      s.setPixel(p.x + k, p.y + kPieceHeight - 1, dot(k));
+    }
+    for (int k = 0; k < kPieceHeight; ++k) {
+      s.setPixel(p.x, p.y + k, dot(k));
+      s.setPixel(p.x + kPieceWidth - 1, p.y + k, dot(k));
+    }
+    return tk_test::SameSurface(s, app.ShownControl(Image()));
   }
 
   // A point of the image that no piece covers, not even with an edge.

@@ -127,5 +127,30 @@ TEST_F(DrivesTest, DriveRootComesFromTheEnvironmentWhenSet) {
   EXPECT_FALSE(DriveRoot().empty()) << "the sample drives stand in";
 }
 
+// A file name given to the toolkit: a drive path is looked up under the drive root, any other name is
+// a path of this system as it stands.
+TEST_F(DrivesTest, FileNamesResolveUnderTheDriveRootOnlyWhenTheyAreDrivePaths) {
+  DriveRootVariable restore;
+  setenv("DRIVE_ROOT", root.c_str(), 1);
+  const std::pair<std::string, fs::path> cases[] = {
+      {"C:\\bitmap3.bmp", root / "c/BITMAP3.BMP"},
+      {"d:\\zelvorin\\skprog\\fish.bmp", root / "d/Zelvorin/SkProg/Fish.bmp"},
+      {"c:missing.bmp", root / "c/missing.bmp"},
+      {"./c:x.bmp", "./c:x.bmp"},
+      {"/tmp/c:x.bmp", "/tmp/c:x.bmp"},
+      {"/etc/../tmp/x.bmp", "/etc/../tmp/x.bmp"},
+      {"pics/x.bmp", "pics/x.bmp"},
+      {"-x.bmp", "-x.bmp"},
+      {"bitmap3.bmp", "bitmap3.bmp"},
+  };
+  for (const auto& [name, path] : cases) EXPECT_EQ(ResolveFileName(name), path) << name;
+  EXPECT_TRUE(IsDrivePath("c:x.bmp"));
+  EXPECT_FALSE(IsDrivePath("./c:x.bmp"));
+  EXPECT_FALSE(IsDrivePath("1:x.bmp"));
+  // Refusals are the drive mapping's own, and a name that would be cut short at a NUL is refused.
+  EXPECT_THROW(ResolveFileName("c:\\..\\..\\etc\\passwd"), EInOutError);
+  EXPECT_THROW(ResolveFileName(std::string("/tmp/a\0b.bmp", 12)), EInOutError);
+}
+
 }  // namespace
 }  // namespace tk

@@ -25,8 +25,30 @@ TEST(HeadlessScript, StepsBecomeEvents) {
   EXPECT_EQ(events[5].type, T::CloseRequest);
 }
 
+TEST(HeadlessScript, ArrowsShiftAndDrops) {
+  const auto events = tk::ParseHeadlessScript(
+      "key shift+tab; key down; key shift+left; drop /p/a.bmp b.bmp; droptext file:///x y.bmp", 4);
+  ASSERT_EQ(events.size(), 8u);
+  const std::pair<tk::Key, unsigned> keys[] = {
+      {tk::Key::Tab, tk::kShift}, {tk::Key::Down, 0}, {tk::Key::Left, tk::kShift}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(events[2 * i].type, T::KeyDown);
+    EXPECT_EQ(events[2 * i + 1].type, T::KeyUp);
+    EXPECT_EQ(events[2 * i].key, keys[i].first);
+    EXPECT_EQ(events[2 * i].shift, keys[i].second);
+  }
+  EXPECT_EQ(events[6].type, T::Drop);
+  EXPECT_EQ(events[6].window, 4) << "a drop lands on the first window, not on a box";
+  EXPECT_FALSE(events[6].droppedText);
+  EXPECT_EQ(events[6].dropped, (std::vector<std::string>{"/p/a.bmp", "b.bmp"}));
+  EXPECT_EQ(events[7].type, T::Drop);
+  EXPECT_TRUE(events[7].droppedText);
+  EXPECT_EQ(events[7].dropped, (std::vector<std::string>{"file:///x y.bmp"}));
+}
+
 TEST(HeadlessScript, BadStepsAreRefused) {
-  for (const char* bad : {"jump 1 2", "click 1", "down 1 2 sideways", "key f1"})
+  for (const char* bad :
+       {"jump 1 2", "click 1", "down 1 2 sideways", "key f1", "key shift+", "drop", "droptext  "})
     EXPECT_THROW(tk::ParseHeadlessScript(bad, 1), tk::Exception) << bad;
 }
 

@@ -1,5 +1,5 @@
 // Forms through the headless back end: mouse routing and capture, the button, modal and error boxes,
-// the image canvas, scroll bars.
+// the image canvas, scroll bars, keys heard first by the form, drops.
 #include <gtest/gtest.h>
 #include <tk/application.h>
 #include <tk/message_box.h>
@@ -425,6 +425,88 @@ TEST_F(FormsTest, AModalBoxEndsAPressedButtonAndAHeldKey) {
   EXPECT_FALSE(form->Button1->Pressed());
   app.Key(form, tk::Key::Other);
   EXPECT_EQ(form->clicks, 0) << "the old Space does not click later";
+}
+
+// With KeyPreview the form hears each key it knows before its controls; a key its handler uses
+// (sets to 0) goes no further.
+TEST_F(FormsTest, KeyPreviewHearsKeysFirstAndAUsedKeyGoesNoFurther) {
+  std::vector<std::pair<WORD, bool>> heard;  // the key and whether Shift was held
+  bool use = false;
+  form->OnKeyDown = [&](TObject* sender, WORD& key, TShiftState shift) {
+    EXPECT_EQ(sender, form);
+    heard.emplace_back(key, shift.Contains(ssShift));
+    if (use) key = 0;
+  };
+  app.Key(form, tk::Key::Enter);
+  EXPECT_TRUE(heard.empty()) << "without KeyPreview the form's handler hears nothing";
+  EXPECT_EQ(form->clicks, 1);
+
+  form->KeyPreview = true;
+  const std::tuple<tk::Key, unsigned, WORD> keys[] = {
+      {tk::Key::Enter, 0, VK_RETURN},  {tk::Key::Space, 0, VK_SPACE},
+      {tk::Key::Escape, 0, VK_ESCAPE}, {tk::Key::Tab, tk::kShift, VK_TAB},
+      {tk::Key::Left, 0, VK_LEFT},     {tk::Key::Right, tk::kShift, VK_RIGHT},
+      {tk::Key::Up, 0, VK_UP},         {tk::Key::Down, tk::kShift, VK_DOWN},
+  };
+  for (const auto& [key, shift, vk] : keys) {
+    heard.clear();
+    app.backend().key(form->Window(), key, shift);
+    app.Process();
+    ASSERT_EQ(heard.size(), 1u) << int(vk);
+    EXPECT_EQ(heard[0].first, vk);
+    EXPECT_EQ(heard[0].second, shift != 0) << int(vk);
+  }
+  EXPECT_EQ(form->clicks, 3) << "Enter and Space, not used, still reached the button";
+  heard.clear();
+  app.Key(form, tk::Key::Other);
+  EXPECT_TRUE(heard.empty()) << "a key the toolkit does not know is not handed on";
+
+  use = true;
+  app.Key(form, tk::Key::Enter);
+  app.Key(form, tk::Key::Space);
+  EXPECT_EQ(heard.size(), 2u);
+  EXPECT_EQ(form->clicks, 3) << "a used key does not reach the button";
+  EXPECT_FALSE(form->Button1->Pressed());
+}
+
+// A drop reaches OnDropFile as one file; what names no one file becomes an error box; a form without
+// the handler, or under an open box, takes no drop.
+TEST_F(FormsTest, DropsReachTheHandlerAsOneFileOrAreRefused) {
+  app.backend().drop(form->Window(), {"/tmp/a.bmp"});
+  app.Process();
+  EXPECT_TRUE(app.Messages().empty()) << "without a handler a drop is ignored";
+
+  std::vector<std::string> files;
+  form->OnDropFile = [&](TObject* sender, const std::string& file) {
+    EXPECT_EQ(sender, form);
+    files.push_back(file);
+  };
+  app.backend().drop(form->Window(), {"/tmp/a.bmp"});
+  app.Process();
+  EXPECT_EQ(files, std::vector<std::string>{"/tmp/a.bmp"});
+  EXPECT_TRUE(app.Messages().empty());
+
+  app.backend().drop(form->Window(), {"/tmp/a.bmp", "/tmp/b.bmp"});
+  app.Process();
+  app.backend().drop(form->Window(), {"no file here"}, true);
+  app.Process();
+  EXPECT_EQ(files.size(), 1u);
+  ASSERT_EQ(app.Messages().size(), 2u);
+  EXPECT_EQ(app.Messages()[0].Text, "Drop one file at a time; 2 files were dropped.");
+  EXPECT_EQ(app.Messages()[0].Caption, Application->Title);
+  EXPECT_NE(app.Messages()[1].Text.find("\"no file here\""), std::string::npos) << app.Messages()[1].Text;
+
+  bool asked = false;
+  app.backend().setModalResponder([&](tk::HeadlessBackend& b, tk::WindowId id) {
+    if (asked) return;
+    asked = true;
+    b.drop(form->Window(), {"/tmp/c.bmp"});
+    b.key(id, tk::Key::Enter);
+  });
+  ShowMessage("box");
+  app.Process();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(files.size(), 1u) << "a drop under an open box is not taken";
 }
 
 TEST_F(FormsTest, APressOnAScrollBarKeepsTheMouseUntilItsRelease) {
