@@ -29,6 +29,8 @@ TEST(LocalPathOfUri, DecodesThisMachinesFileUrisAndRefusesTheRest) {
       {"file:///100%", "/100%"},  // a % not followed by two hex digits stays as it is
       {"file:///a%2", "/a%2"},
       {"file:///a%zz.bmp", "/a%zz.bmp"},
+      {"FILE:///Pics/A.bmp", "/Pics/A.bmp"},  // scheme and host in any case; the path as it is
+      {"File://LocalHost/x", "/x"},
       // Not a local file: another machine, another scheme, no path, a NUL that would cut the name.
       {"file://otherhost/x", ""},
       {"file://localhost.example/x", ""},

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
+
 #include "core/error.h"
 
 namespace tk {
@@ -38,12 +40,17 @@ bool IsFile(const std::string& path) {
 
 std::string LocalPathOfUri(const std::string& uri) {
   constexpr std::string_view kScheme = "file://";
-  if (uri.size() <= kScheme.size() || uri.compare(0, kScheme.size(), kScheme) != 0) return "";
+  // Scheme and host are case-insensitive ("FILE://LOCALHOST/x" names the same file); the path is not.
+  const auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  if (uri.size() <= kScheme.size() || lower(uri.substr(0, kScheme.size())) != kScheme) return "";
   std::string rest = uri.substr(kScheme.size());
   const std::size_t slash = rest.find('/');
   if (slash == std::string::npos) return "";
   const std::string host = rest.substr(0, slash);
-  if (!host.empty() && host != "localhost") return "";  // a file on another machine
+  if (!host.empty() && lower(host) != "localhost") return "";  // a file on another machine
   std::string path;
   for (std::size_t i = slash; i < rest.size(); ++i) {
     if (rest[i] == '%' && i + 2 < rest.size() && HexDigit(rest[i + 1]) >= 0 && HexDigit(rest[i + 2]) >= 0) {
