@@ -63,7 +63,9 @@ fs::path DriveRoot() {
   return fs::path(TK_SOURCE_DRIVES);
 }
 
-fs::path ResolveDrivePath(const std::string& windowsPath) { return ResolveDrivePath(windowsPath, DriveRoot()); }
+fs::path ResolveDrivePath(const std::string& windowsPath) {
+  return ResolveDrivePath(windowsPath, DriveRoot());
+}
 
 bool IsDrivePath(const std::string& name) {
   return name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
@@ -78,7 +80,8 @@ fs::path ResolveFileName(const std::string& name) {
 fs::path ResolveDrivePath(const std::string& windowsPath, const fs::path& root) {
   if (!IsDrivePath(windowsPath)) Refuse(windowsPath, "not a drive path");
   std::vector<std::string> names;
-  names.push_back(std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath[0])))));
+  names.push_back(
+      std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath[0])))));
   std::string current;
   for (std::size_t i = 2; i <= windowsPath.size(); ++i) {
     const char c = i < windowsPath.size() ? windowsPath[i] : '\\';

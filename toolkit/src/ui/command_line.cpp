@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -100,7 +100,8 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, const std::str
     return CommandLine{CommandLineReply{2, true, program + ": " + why + "\n" + Usage(program, file)}, {}};
   };
   if (args.size() == 1 && args[0] == "--help") return {CommandLineReply{0, false, Usage(program, file)}, {}};
-  if (args.size() == 1 && args[0] == "--version") return {CommandLineReply{0, false, program + " " TK_VERSION "\n"}, {}};
+  if (args.size() == 1 && args[0] == "--version")
+    return {CommandLineReply{0, false, program + " " TK_VERSION "\n"}, {}};
   // --help and --version stand alone: what follows them is what the program does not take.
   if (args.size() > 1 && (args[0] == "--help" || args[0] == "--version"))
     return refuse("unknown argument \"" + args[1] + "\"");

@@ -70,7 +70,8 @@ std::string DroppedFile(const std::vector<std::string>& dropped, bool text) {
     std::string t = dropped.empty() ? std::string() : dropped.front();
     while (!t.empty() && (t.back() == '\n' || t.back() == '\r' || t.back() == ' ')) t.pop_back();
     std::string path = t.find_first_of("\r\n") == std::string::npos ? LocalPathOfUri(t) : "";
-    if (path.empty() && !t.empty() && t.front() == '/' && t.find_first_of("\r\n") == std::string::npos) path = t;
+    if (path.empty() && !t.empty() && t.front() == '/' && t.find_first_of("\r\n") == std::string::npos)
+      path = t;
     if (!path.empty() && IsFile(path)) return path;
     throw Exception("Only a file can be dropped here; the text dropped names no file: " + Quoted(t));
   }

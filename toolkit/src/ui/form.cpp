@@ -402,15 +402,24 @@ namespace {
 
 WORD VirtualKey(tk::Key key) {
   switch (key) {
-    case tk::Key::Enter: return VK_RETURN;
-    case tk::Key::Space: return VK_SPACE;
-    case tk::Key::Escape: return VK_ESCAPE;
-    case tk::Key::Tab: return VK_TAB;
-    case tk::Key::Left: return VK_LEFT;
-    case tk::Key::Right: return VK_RIGHT;
-    case tk::Key::Up: return VK_UP;
-    case tk::Key::Down: return VK_DOWN;
-    default: return 0;
+    case tk::Key::Enter:
+      return VK_RETURN;
+    case tk::Key::Space:
+      return VK_SPACE;
+    case tk::Key::Escape:
+      return VK_ESCAPE;
+    case tk::Key::Tab:
+      return VK_TAB;
+    case tk::Key::Left:
+      return VK_LEFT;
+    case tk::Key::Right:
+      return VK_RIGHT;
+    case tk::Key::Up:
+      return VK_UP;
+    case tk::Key::Down:
+      return VK_DOWN;
+    default:
+      return 0;
   }
 }
 

@@ -2,7 +2,6 @@
 #include "backend/headless/headless.h"
 
 #include <algorithm>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -32,9 +31,12 @@ std::vector<Event> ParseHeadlessScript(const std::string& script, WindowId w) {
     auto button = [&](Event& ev) {
       std::string b;
       if (in >> b) {
-        if (b == "right") ev.button = MouseButton::Right;
-        else if (b == "middle") ev.button = MouseButton::Middle;
-        else if (b != "left") throw Exception("Unknown mouse button \"" + b + "\" in \"" + step + "\"");
+        if (b == "right")
+          ev.button = MouseButton::Right;
+        else if (b == "middle")
+          ev.button = MouseButton::Middle;
+        else if (b != "left")
+          throw Exception("Unknown mouse button \"" + b + "\" in \"" + step + "\"");
       }
     };
     auto point = [&](Event& ev) {
@@ -67,7 +69,8 @@ std::vector<Event> ParseHeadlessScript(const std::string& script, WindowId w) {
       static const std::pair<const char*, Key> kKeys[] = {
           {"enter", Key::Enter}, {"space", Key::Space}, {"escape", Key::Escape}, {"tab", Key::Tab},
           {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},         {"down", Key::Down}};
-      const auto* found = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const auto& p) { return k == p.first; });
+      const auto* found =
+          std::find_if(std::begin(kKeys), std::end(kKeys), [&](const auto& p) { return k == p.first; });
       if (found == std::end(kKeys)) throw Exception("Unknown key \"" + k + "\" in \"" + step + "\"");
       e.key = found->second;
       e.type = Event::Type::KeyDown;
@@ -84,7 +87,8 @@ std::vector<Event> ParseHeadlessScript(const std::string& script, WindowId w) {
       } else {
         while (in >> item) e.dropped.push_back(item);
       }
-      if (e.dropped.empty() || e.dropped.front().empty()) throw Exception("Expected what is dropped in \"" + step + "\"");
+      if (e.dropped.empty() || e.dropped.front().empty())
+        throw Exception("Expected what is dropped in \"" + step + "\"");
       events.push_back(e);
     } else if (verb == "close") {
       e.type = Event::Type::CloseRequest;

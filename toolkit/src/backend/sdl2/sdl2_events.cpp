@@ -51,7 +51,8 @@ Key KeyOf(SDL_Keycode sym) {
 
 EventReader::EventReader(Sdl2Backend& windows) : backend_(windows) {
   // A drop arrives as files or text between a begin and a complete; SDL sends text only when asked.
-  for (Uint32 type : {SDL_DROPBEGIN, SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPCOMPLETE}) SDL_EventState(type, SDL_ENABLE);
+  for (Uint32 type : {SDL_DROPBEGIN, SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPCOMPLETE})
+    SDL_EventState(type, SDL_ENABLE);
 }
 
 unsigned EventReader::shiftBits(Uint16 mods) const {
