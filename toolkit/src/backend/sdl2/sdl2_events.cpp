@@ -3,6 +3,7 @@
 
 #include "backend/sdl2/display_scale.h"
 #include "backend/sdl2/sdl2_backend.h"
+#include "backend/sdl2/wayland_present.h"
 #include "backend/sdl2/x11_errors.h"
 
 namespace tk::sdl {
@@ -279,8 +280,13 @@ std::optional<Event> EventReader::translateWindowEvent(const SDL_WindowEvent& e)
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       const Size logical{FloorDiv(e.data1, backend_.scale_), FloorDiv(e.data2, backend_.scale_)};
       // A window manager's configure that moves without resizing, or a resize within one scaled
-      // pixel, changes nothing the toolkit lays out.
-      if (logical == w->logical) return std::nullopt;
+      // pixel, changes nothing the toolkit lays out. A new output scale changes only the window's
+      // pixels, which our Wayland buffers must then fill anew.
+      if (logical == w->logical) {
+        if (!w->onWayland || !w->onWayland->outgrown()) return std::nullopt;
+        out.type = Event::Type::Expose;
+        return out;
+      }
       w->logical = logical;
       out.type = Event::Type::Resized;
       out.width = logical.width;
@@ -288,6 +294,12 @@ std::optional<Event> EventReader::translateWindowEvent(const SDL_WindowEvent& e)
       return out;
     }
     case SDL_WINDOWEVENT_EXPOSED:
+      out.type = Event::Type::Expose;
+      return out;
+    case SDL_WINDOWEVENT_SHOWN:
+      // Shown again after a hide, the window has no buffer until we attach one: a whole new picture,
+      // as the one attached before may still be the compositor's.
+      if (!w->onWayland) return std::nullopt;
       out.type = Event::Type::Expose;
       return out;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
