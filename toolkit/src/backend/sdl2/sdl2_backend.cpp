@@ -111,6 +111,7 @@ WindowId Sdl2Backend::createWindow(const WindowOptions& options) {
     if (scale_ == 1) w.direct = X11Presenter::For(w.handle.get(), options.background);
     if (session_.wayland()) w.onWayland = WaylandPresenter::For(w.handle.get(), options.background, scale_);
   }
+  if (session_.wayland() && waylandDisplay_ == nullptr) waylandDisplay_ = WaylandDisplayOf(w.handle.get());
   // Asked now rather than at the first present, so a window system that gives nothing to draw on
   // (Wayland with SDL's framebuffer acceleration turned off) fails here with its reason.
   if (!w.direct && !w.onWayland && SDL_GetWindowSurface(w.handle.get()) == nullptr)

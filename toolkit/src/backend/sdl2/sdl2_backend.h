@@ -64,6 +64,8 @@ class Sdl2Backend final : public Backend {
   int scale_ = 1;
   WindowId captured_ = 0;       // the window the toolkit holds the pointer for
   bool systemCapture_ = false;  // whether SDL agreed: it only captures for the focused window
+  // SDL's wl_display on Wayland, watched for the compositor's loss.
+  void* waylandDisplay_ = nullptr;
   EventReader events_{*this};
 };
 

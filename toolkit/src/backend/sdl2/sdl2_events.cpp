@@ -70,8 +70,13 @@ std::optional<Event> EventReader::wait() {
   SDL_Event e;
   while (!gone_) {
     if (auto lost = lostWindow()) return lost;
-    // SDL_WaitEvent sleeps in the display connection's poll(); it fails only when SDL cannot wait.
-    if (SDL_WaitEvent(&e) == 0) return std::nullopt;
+    // SDL_WaitEvent sleeps in the display connection's poll(); it fails only when SDL cannot wait,
+    // with 0 or, from SDL's Wayland driver, -1.
+    const bool got = SDL_WaitEvent(&e) > 0;
+    // Once the compositor has gone, that driver sends one SDL_QUIT and then fails at once from every
+    // wait: the loss is ours to notice.
+    EndProgramIfCompositorLost(backend_.waylandDisplay_);
+    if (!got) return std::nullopt;
     if (auto out = translate(e)) return out;
   }
   return std::nullopt;
@@ -81,7 +86,9 @@ std::optional<Event> EventReader::poll() {
   SDL_Event e;
   while (!gone_) {
     if (auto lost = lostWindow()) return lost;
-    if (SDL_PollEvent(&e) == 0) break;
+    const bool got = SDL_PollEvent(&e) > 0;
+    EndProgramIfCompositorLost(backend_.waylandDisplay_);
+    if (!got) break;
     if (auto out = translate(e)) return out;
   }
   return std::nullopt;

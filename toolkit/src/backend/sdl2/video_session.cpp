@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "backend/sdl2/video_driver.h"
+#include "backend/sdl2/wayland_present.h"
 #include "backend/sdl2/x11_errors.h"
 #include "core/error.h"
 
@@ -50,6 +51,7 @@ VideoSession::VideoSession() {
   open = true;
   const char* current = SDL_GetCurrentVideoDriver();
   wayland_ = current != nullptr && std::string(current) == "wayland";
+  if (wayland_) EndProgramOnLostCompositor();
 }
 
 VideoSession::~VideoSession() {
