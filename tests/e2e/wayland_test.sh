@@ -4,7 +4,8 @@
 # mouse rules in the toolkit's demo, a tileslide move (also on a doubled output), a picjigsaw drag that leaves the window and snaps home, a right-button drag that
 # must change nothing, and a bmpshow press with its error box closed by its OK button. Each client
 # area is compared pixel for pixel with what the headless back end shows for the same input; our
-# wl_shm buffers are compared with SDL's GL framebuffer at output scales 1, 2 and 1.5.
+# wl_shm buffers are compared with SDL's GL framebuffer at output scales 1, 2 and 1.5; a window hidden
+# and shown again comes back with its picture.
 # Usage: bash tests/e2e/wayland_test.sh BUILD_DIR. With E2E_SHOTS=DIR the screenshots are kept there.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
@@ -79,6 +80,14 @@ start_wayland_app "$WL_BIN/tkdemo"
 GEO=$(wayland_window Demo)
 read -r WX _ <<<"$GEO"
 [ "$WX" -ge 60 ] || fail "the demo at x $WX: too near the screen's edge to drag out of it"
+# Nothing is judged before the demo has provably heard the pointer: a move it logs.
+deadline=$((SECONDS + 10))
+until grep -q '^move 0 41 41$' "$E2E_TMP/app.log"; do
+  [ $SECONDS -lt $deadline ] || fail "the demo hears no pointer: $(cat "$E2E_TMP/app.log")"
+  wl_move "$GEO" 62 62
+  wl_move "$GEO" 61 61
+  sleep 0.1
+done
 wl_move "$GEO" 60 60
 pointer down 1
 wl_glide "$GEO" 60 60 -40 80 8
@@ -102,6 +111,20 @@ grep -q '^down 1 40 40$' <<<"$right" || fail "right press not reported: $(cat "$
 grep -qE '^up |^move . -' <<<"$right" && fail "the right drag reported outside the window: $right"
 close_and_end Demo
 echo "tkdemo: a left drag reported outside the window, a right drag did not"
+
+# --- a window hidden and shown again (the demo's Escape: SDL_HideWindow, SDL_ShowWindow), which SDL
+# unmaps and maps again with no buffer: it comes back showing its picture ---
+headless_shot "$E2E_TMP/demo-headless.png" "" tkdemo
+pointer move 1 1  # off the window: a move over the image would draw on it
+start_wayland_app "$WL_BIN/tkdemo"
+GEO=$(wayland_window Demo)
+wait_same "$GEO" "$E2E_TMP/demo-headless.png"
+wl_key Escape
+eventually grep -q '^shown$' "$E2E_TMP/app.log" || fail "the demo did not hide and show its window: $(cat "$E2E_TMP/app.log")"
+GEO=$(wayland_window Demo)
+wait_same "$GEO" "$E2E_TMP/demo-headless.png"
+close_and_end Demo
+echo "tkdemo: hidden and shown again, the window came back with its picture"
 
 # --- tileslide, on an output of scale 1 and of 2 (each pixel a 2 x 2 block, the pointer still
 # landing where it should): the board outside the cells is the headless one; a tile slides into
