@@ -81,7 +81,7 @@ drain_events() {
 }
 
 
-# One run of one command: prints "ms kib ticks cpu_ms", or "- - - -" when no window appeared.
+# One run of one command: prints "ms kib ticks cpu_ms wakeups", or "- - - - -" when no window appeared.
 measure_once() {
   local cmd="$1" log="$2" t0 t1="" line waited=0 cpu_us=0
   drain_events
@@ -99,20 +99,22 @@ measure_once() {
       waited=$((waited + 1))
       if ! kill -0 "$prog_pid" 2>/dev/null || [ "$waited" -ge $((map_timeout * 2)) ]; then
         stop_program
-        echo "- - - -"
+        echo "- - - - -"
         return 0
       fi
     fi
   done
   sleep "$settle"
-  local kib ticks0 ticks1
+  local kib ticks0 ticks1 woken0 woken1
   kib="$(awk '/^VmHWM:/ {print $2}' "/proc/$prog_pid/status" 2>/dev/null || true)"
   ticks0="$(cpu_ticks "$prog_pid" 2>/dev/null || echo 0)"
+  woken0="$(wakeups "$prog_pid")"
   sleep "$idle"
+  woken1="$(wakeups "$prog_pid")"
   ticks1="$(cpu_ticks "$prog_pid" 2>/dev/null || echo "$ticks0")"
   stop_program
-  awk -v a="$t0" -v b="$t1" -v k="${kib:-0}" -v t=$((ticks1 - ticks0)) -v c="$cpu_us" \
-    'BEGIN { printf "%.1f %d %d %.1f\n", (b - a) * 1000, k, t, c / 1000 }'
+  awk -v a="$t0" -v b="$t1" -v k="${kib:-0}" -v t=$((ticks1 - ticks0)) -v c="$cpu_us" -v z=$((woken1 - woken0)) \
+    'BEGIN { printf "%.1f %d %d %.1f %d\n", (b - a) * 1000, k, t, c / 1000, z }'
 }
 
 echo "Start-up on Xvfb $DISPLAY (no window manager), $reps rounds, idle CPU over ${idle}s; $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
