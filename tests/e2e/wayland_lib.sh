@@ -18,7 +18,7 @@ stop_sway() {
     kill "$WL_POINTER_PID" 2>/dev/null || true
     wait "$WL_POINTER_PID" 2>/dev/null || true
   fi
-  [ -n "${WL_SWAY_PID:-}" ] && kill -KILL "$WL_SWAY_PID" 2>/dev/null || true
+  [ -n "${WL_SWAY_PID:-}" ] && { kill -KILL "$WL_SWAY_PID" && wait "$WL_SWAY_PID"; } 2>/dev/null || true
   if [ -n "$WL_USER" ]; then
     pkill -KILL -u "$WL_USER" 2>/dev/null || true
     userdel "$WL_USER" 2>/dev/null || true
@@ -66,6 +66,7 @@ WL_ENV=()
 
 # Starts sway on a headless 1024 x 768 output with the pixman renderer; floating windows, no borders,
 # no bar, no Xwayland. Sets WL_DISPLAY, WL_SWAYSOCK, and WL_BIN: the programs, where the user reaches them.
+# With --bare, only the compositor: no programs copied, no input client.
 start_sway() {
   local tool
   for tool in sway swaymsg grim python3; do
@@ -110,6 +111,7 @@ CONF
     [ $SECONDS -lt $deadline ] || fail "sway does not answer: $(cat "$E2E_TMP/sway.log")"
     sleep 0.1
   done
+  [ "${1:-}" = --bare ] && return 0
   # The programs and the pointer run as the session's user, who may not reach the build tree: they
   # run from copies in the session's folder.
   mkdir -p "$WL_RUN/bin"
