@@ -76,7 +76,7 @@ exec {events}<"$work/events"
 sleep 0.3  # let xev select its events before the first program maps anything
 kill -0 "$xev_pid" 2>/dev/null || { echo "xev could not watch display $DISPLAY." >&2; exit 1; }
 
-# One run of one command: prints "ms kib ticks cpu_ms", or "- - - -" when no window appeared.
+# One run of one command: prints "ms kib ticks cpu_ms wakeups", or "- - - - -" when no window appeared.
 measure_once() {
   local cmd="$1" log="$2" t0
   drain_events

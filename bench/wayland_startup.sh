@@ -6,10 +6,14 @@
 # usage: bench/wayland_startup.sh [-n ROUNDS] [-i IDLE_SECONDS] [-b BUILD_DIR] [COMMAND ...]
 #
 # Commands, floors and rounds as in bench/startup.sh; a command may start with NAME=value words for its
-# environment. Method: a private headless sway (pixman renderer), started as the Wayland end-to-end
-# test starts it (as a user of its own when run as root); sway's IPC reports each window as it maps,
-# so the time runs from just before exec to the first window mapped, without polling. The programs
-# draw through SDL's GL framebuffer (Mesa's software renderer here), which is most of their memory.
+# environment. Without commands each program is measured twice: beside a bare SDL window (which on
+# Wayland draws through SDL's GL framebuffer, Mesa's software renderer here) and beside itself through
+# SDL's GL framebuffer (TK_SDL_FRAMEBUFFER=1), where it presents through wl_shm buffers of its own.
+# What remains above the least a Wayland client needs is SDL's: SDL 2.26 sets up EGL as it creates
+# every window, GL or not; a last row measures that part alone (bare_sdl_window --creation-cost)
+# against tileslide's start. Method: a private headless sway (pixman renderer), started as the Wayland
+# end-to-end test starts it (as a user of its own when run as root); sway's IPC reports each window as
+# it maps, so the time runs from just before exec to the first window mapped, without polling.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -25,6 +29,12 @@ floor_bin="$build/bin/bare_sdl_window"
 
 startup_pairs
 [ ${#pairs[@]} -gt 0 ] || fail "Nothing to measure: no programs in $build/bin."
+if [ ${#commands[@]} -eq 0 ]; then
+  for prog in tileslide picjigsaw bmpshow; do
+    [ -x "$build/bin/$prog" ] &&
+      pairs+=("TK_SDL_FRAMEBUFFER=1 $build/bin/$prog|$build/bin/$prog|itself through SDL's GL framebuffer|0.5|0.65")
+  done
+fi
 
 start_sway
 # The session's user runs copies it can reach; labels keep the build's paths.
@@ -40,7 +50,7 @@ E2E_PIDS+=($!)
 sleep 0.3  # let the subscription settle before the first window maps
 
 prog_pid=""
-# One run of one command: prints "ms kib ticks cpu_ms", or "- - - -" when no window appeared.
+# One run of one command: prints "ms kib ticks cpu_ms wakeups", or "- - - - -" when no window appeared.
 measure_once() {
   local cmd="$1" log="$2" t0 w real words
   read -r -a words <<<"$cmd"
@@ -65,3 +75,41 @@ say_no_window() {
 echo "Start-up on Wayland (headless sway, pixman), $reps rounds, idle CPU over ${idle}s; $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
 run_rounds "$E2E_TMP"
 report_rounds "$E2E_TMP" Wayland
+
+# What remains is mostly not ours, and is measured here on its own, one run a round, against
+# tileslide's CPU to first window and peak memory of the same round: SDL 2.26 setting up EGL as it
+# creates any Wayland window (bare_sdl_window --creation-cost), and loading and linking the libraries
+# the program is built on, most of them SDL's (tileslide --version, less the same start of /bin/true).
+cpu_of() {  # user + system CPU in ms of running "$@" as the session's user
+  local TIMEFORMAT='%3U %3S' t
+  t=$({ time as_user "$@" >/dev/null 2>&1; } 2>&1) || true
+  awk -v t="$t" 'BEGIN { split(t, f, " "); printf "%.1f", (f[1] + f[2]) * 1000 }'
+}
+for i in "${!pairs[@]}"; do
+  IFS='|' read -r _ cmd _ <<<"${pairs[$i]}"
+  [ "$cmd" = "$build/bin/tileslide" ] || continue
+  for _ in $(seq "$reps"); do
+    created=$(as_user "$WL_BIN/bare_sdl_window" --creation-cost 2>/dev/null | tail -n 1)
+    loaded=$(cpu_of "$WL_BIN/tileslide" --version)
+    started=$(cpu_of /bin/true)
+    echo "${created:-- -} $(awk -v a="$loaded" -v b="$started" 'BEGIN { printf "%.1f", a - b }')"
+  done >"$E2E_TMP/remains"
+  paste -d ' ' "$E2E_TMP/remains" "$E2E_TMP/rounds$i" | awk -v s="$(printf '\t')" '
+    function sort(a, k,   i, j, t) { for (i = 2; i <= k; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t } }
+    function med(a, k) { sort(a, k); return (k % 2) ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2 }
+    function row(what, unit, v, f, r, k) {
+      printf "@row%s%s%s%.1f %s%s%.1f %s%s%.2fx%s%.2f-%.2fx%s-%s-\n", s, what, s, med(v, k), unit, s, med(f, k), unit, s, med(r, k), s, r[1], r[k], s, s
+    }
+    # Columns: created CPU ms, created KiB, loading ms, then the round: floor (4-8), tileslide (9-13).
+    $1 != "-" && $9 != "-" && $12 > 0 {
+      k++; c[k] = $1; m[k] = $2 / 1024; l[k] = $3; tc[k] = tc2[k] = $12; tm[k] = $10 / 1024
+      rc[k] = $1 / $12; rm[k] = $2 / $10; rl[k] = $3 / $12
+    }
+    END {
+      if (k == 0) { printf "@row%swhat remains on Wayland: not measured%s-%s-%s-%s-%s-%sno run gave figures\n", s, s, s, s, s, s, s; exit }
+      row("SDL 2.26 setting up EGL in SDL_CreateWindow for any Wayland window (SDL'"'"'s), CPU / tileslide'"'"'s CPU to first window on Wayland", "ms", c, tc, rc, k)
+      row("SDL 2.26 setting up EGL in SDL_CreateWindow for any Wayland window (SDL'"'"'s), peak RSS added / tileslide'"'"'s peak RSS on Wayland", "MiB", m, tm, rm, k)
+      row("loading and linking tileslide'"'"'s libraries (most of them SDL 2.26 and what it links), CPU / tileslide'"'"'s CPU to first window on Wayland", "ms", l, tc2, rl, k)
+    }'
+  break
+done

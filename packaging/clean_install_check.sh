@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # clean_install_check.sh PRISTINE_ROOT WORK_ROOT DEB...: installs the packages into a copy of a clean
 # Debian tree (made with `debootstrap --variant=minbase bookworm PRISTINE_ROOT`) with apt-get, starts each
-# program from its installed path on the headless back end, purges the packages and the dependencies they
-# pulled in, and compares the tree's file list before and after. PRISTINE_ROOT itself is never changed.
-# Needs root (chroot, mount) and network access for apt-get.
+# program from its installed path on the headless back end and on Wayland (a headless sway of this
+# machine's, so that nothing of the compositor's stands in for what the packages lack), purges the
+# packages and the dependencies they pulled in, and compares the tree's file list before and after.
+# PRISTINE_ROOT itself is never changed. Needs root (chroot, mount), network access for apt-get, and
+# sway (scripts/deps.sh installs it).
 set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/tests/e2e/lib.sh"
+source "$here/tests/e2e/wayland_lib.sh"
 [ $# -ge 3 ] || { echo "usage: $0 PRISTINE_ROOT WORK_ROOT DEB..." >&2; exit 2; }
 pristine=$(realpath "$1")
 root="$2"
@@ -13,6 +18,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -x "$pristine/usr/bin/apt-get" ] || fail "$pristine is not a Debian tree"
 
 cleanup() {
+  umount "$root/tmp/wayland" 2>/dev/null || true
   umount "$root/proc" 2>/dev/null || true
   umount -R "$root/dev" 2>/dev/null || true
 }
@@ -25,7 +31,7 @@ if [ -e "$root" ]; then
 fi
 cp -a "$pristine" "$root"
 root=$(realpath "$root")
-trap cleanup EXIT
+trap 'cleanup; cleanup_wayland' EXIT
 mount --rbind /dev "$root/dev"
 mount --make-rslave "$root/dev"
 mount -t proc proc "$root/proc"
@@ -65,6 +71,26 @@ for name in "${names[@]}"; do
   man_page=$(in_root dpkg -L "$name" | grep -E '^/usr/share/man/man[16]/' | head -n1)
   [ -n "$man_page" ] || fail "$name installs no manual page"
 done
+
+echo "== each program on Wayland, from its installed path"
+start_sway --bare
+# The compositor's socket where the programs in the tree reach it (under /tmp, which the snapshots leave out).
+mkdir -p "$root/tmp/wayland"
+mount --bind "$WL_RUN" "$root/tmp/wayland"
+for name in "${names[@]}"; do
+  path=$(in_root dpkg -L "$name" | grep -E '^/usr/(games|bin)/' | head -n1)
+  in_root env XDG_RUNTIME_DIR=/tmp/wayland WAYLAND_DISPLAY="$WL_DISPLAY" TK_VIDEO=wayland "$path" \
+    2>"$root/tmp/$name.err" &
+  APP_PID=$!
+  wayland_window Form1 >/dev/null
+  wayland_close Form1
+  wait_exit 10 >/dev/null
+  [ "$APP_RC" = 0 ] || fail "$path on Wayland ended with status $APP_RC: $(cat "$root/tmp/$name.err")"
+  [ ! -s "$root/tmp/$name.err" ] || fail "$path on Wayland said: $(cat "$root/tmp/$name.err")"
+  echo "$path: its window opened on Wayland and closed, exit 0, nothing on stderr"
+done
+umount "$root/tmp/wayland"
+stop_sway
 
 echo "== apt-get purge ${names[*]}, then autoremove --purge"
 in_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${names[@]}" >/dev/null

@@ -23,7 +23,7 @@ for row in "${packages[@]}"; do
   dbgsym=$(ls "$tmp"/out/${name}-dbgsym_*.ddeb 2>/dev/null) || fail "no debug symbol package for $name"
   [ "$(dpkg-deb -f "$deb" Section)" = "$section" ] || fail "$name is in section $(dpkg-deb -f "$deb" Section)"
   depends=$(dpkg-deb -f "$deb" Depends)
-  for lib in libsdl2 libfreetype6 libfontconfig1 fonts-dejavu-core; do
+  for lib in libsdl2 libfreetype6 libfontconfig1 fonts-dejavu-core libegl1 libgl1-mesa-dri "libopengl0 | libgl1"; do
     echo "$depends" | grep -q "$lib" || fail "$name does not depend on $lib: $depends"
   done
 

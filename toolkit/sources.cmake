@@ -21,7 +21,8 @@ set(TK_HEADLESS_SOURCES backend/headless/headless.cpp)
 set(TK_SDL2_SOURCES
   backend/sdl2/display_scale.cpp backend/sdl2/sdl2_backend.cpp backend/sdl2/sdl2_events.cpp
   backend/sdl2/video_driver.cpp backend/sdl2/video_session.cpp backend/sdl2/window_blit.cpp
-  backend/sdl2/x11_errors.cpp backend/sdl2/x11_present.cpp backend/sdl2/x11_resources.cpp)
+  backend/sdl2/wayland_present.cpp backend/sdl2/x11_errors.cpp backend/sdl2/x11_present.cpp
+  backend/sdl2/x11_resources.cpp)
 set(TK_DESKTOP_REGISTRY_SOURCES backend/backends.cpp)
 set(TK_WEB_SOURCES backend/web/web_backend.cpp)
 set(TK_BROWSER_REGISTRY_SOURCES backend/web/web_backends.cpp)

@@ -1,14 +1,40 @@
 // The start-up floor: the least an SDL2 program does to show one filled window and wait until it is closed.
 #include <SDL.h>
+#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+long PeakKib() {
+  long kib = 0;
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f) != nullptr)
+      if (std::sscanf(line, "VmHWM: %ld", &kib) == 1) break;
+    std::fclose(f);
+  }
+  return kib;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  const int width = argc > 1 ? std::atoi(argv[1]) : 270;
+  // --creation-cost: what SDL_CreateWindow alone costs here, as "CPU_MS PEAK_KIB_ADDED" on standard
+  // output, then end. On Wayland SDL 2.26 sets up EGL in it for every window, GL or not.
+  const bool creationCost = argc == 2 && std::strcmp(argv[1], "--creation-cost") == 0;
+  const int width = argc > 1 && !creationCost ? std::atoi(argv[1]) : 270;
   const int height = argc > 2 ? std::atoi(argv[2]) : 261;
   if (width < 1 || height < 1) {
-    std::fprintf(stderr, "usage: %s [width height]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [width height | --creation-cost]\n", argv[0]);
     return 2;
   }
   // Same hints as the toolkit, so the floor measures the same kind of window. (On Wayland, where SDL
@@ -20,8 +46,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
     return 1;
   }
+  const double cpu0 = CpuMs();
+  const long kib0 = PeakKib();
   SDL_Window* window = SDL_CreateWindow("bare_sdl_window", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                         width, height, SDL_WINDOW_HIDDEN);
+  if (creationCost && window != nullptr) {
+    std::printf("%.1f %ld\n", CpuMs() - cpu0, PeakKib() - kib0);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+  }
   SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
   if (surface == nullptr) {
     std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());

@@ -1,5 +1,6 @@
 // A small form for the toolkit's end-to-end test: an image that logs and marks what the mouse does,
 // and a button that fills it.
+#include <SDL.h>
 #include <tk/application.h>
 
 #include <cstdio>
@@ -20,6 +21,17 @@ class TDemoForm : public TForm {
     Image1->Canvas->Pixels[x][y] = clBlack;
   }
   void Image1MouseUp(TObject*, TMouseButton b, TShiftState, int x, int y) { std::printf("up %d %d %d\n", b, x, y); }
+  // Escape hides the window and shows it again through SDL, as a program that asks SDL to does: on
+  // Wayland the window comes back with no picture until the toolkit gives it one.
+  void FormKeyDown(TObject*, WORD& Key, TShiftState) {
+    SDL_Window* window = SDL_GetWindowFromID(static_cast<Uint32>(Window()));
+    if (Key != VK_ESCAPE || window == nullptr) return;
+    SDL_HideWindow(window);
+    std::printf("hidden\n");
+    SDL_ShowWindow(window);
+    std::printf("shown\n");
+    Key = 0;
+  }
   void Button1Click(TObject*) {
     std::printf("click\n");
     Image1->Canvas->Brush.Color = clAqua;
@@ -52,6 +64,8 @@ static const TFormLayout<TDemoForm> DemoLayout = {
                                           .Caption = "Fill",
                                           .TabOrder = 0,
                                           .OnClick = &TDemoForm::Button1Click}},
+    .KeyPreview = true,
+    .OnKeyDown = &TDemoForm::FormKeyDown,
 };
 
 TDemoForm::TDemoForm(TApplication* owner) : TForm(owner) { LoadLayout(this, DemoLayout); }

@@ -10,18 +10,26 @@ AS_USER=()
 WL_OUTPUT_W=1024
 WL_OUTPUT_H=768
 
-cleanup_wayland() {
+# Ends the session start_sway began: its input client, sway, whatever its user still runs (a program
+# sway started, a stray client), the user and the session's folder. start_sway may then start another.
+stop_sway() {
   if [ -n "$WL_POINTER_PID" ]; then
     exec {WLP[1]}>&- 2>/dev/null || true
     kill "$WL_POINTER_PID" 2>/dev/null || true
+    wait "$WL_POINTER_PID" 2>/dev/null || true
   fi
-  cleanup_e2e
-  # Whatever the user still runs (a program sway started, a stray client) goes with it.
+  [ -n "${WL_SWAY_PID:-}" ] && { kill -KILL "$WL_SWAY_PID" && wait "$WL_SWAY_PID"; } 2>/dev/null || true
   if [ -n "$WL_USER" ]; then
     pkill -KILL -u "$WL_USER" 2>/dev/null || true
     userdel "$WL_USER" 2>/dev/null || true
   fi
   [ -n "$WL_RUN" ] && rm -rf "$WL_RUN"
+  WL_POINTER_PID="" WL_SWAY_PID="" WL_USER="" WL_RUN="" WL_DISPLAY="" WL_SWAYSOCK=""
+  AS_USER=()
+}
+cleanup_wayland() {
+  stop_sway
+  cleanup_e2e
 }
 trap cleanup_wayland EXIT
 # Stopped from outside (a time-out, Ctrl+C): still clean up.
@@ -58,6 +66,7 @@ WL_ENV=()
 
 # Starts sway on a headless 1024 x 768 output with the pixman renderer; floating windows, no borders,
 # no bar, no Xwayland. Sets WL_DISPLAY, WL_SWAYSOCK, and WL_BIN: the programs, where the user reaches them.
+# With --bare, only the compositor: no programs copied, no input client.
 start_sway() {
   local tool
   for tool in sway swaymsg grim python3; do
@@ -86,7 +95,8 @@ seat * hide_cursor 100
 CONF
   WL_ENV=(WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
   as_user_bg sway -c "$WL_RUN/config" >"$E2E_TMP/sway.log" 2>&1
-  E2E_PIDS+=($!)
+  WL_SWAY_PID=$!
+  E2E_PIDS+=("$WL_SWAY_PID")
   WL_ENV=()
   local deadline=$((SECONDS + 20)) sock=""
   while [ $SECONDS -lt $deadline ]; do
@@ -101,6 +111,7 @@ CONF
     [ $SECONDS -lt $deadline ] || fail "sway does not answer: $(cat "$E2E_TMP/sway.log")"
     sleep 0.1
   done
+  [ "${1:-}" = --bare ] && return 0
   # The programs and the pointer run as the session's user, who may not reach the build tree: they
   # run from copies in the session's folder.
   mkdir -p "$WL_RUN/bin"
@@ -116,6 +127,16 @@ CONF
   WL_BIN="$WL_RUN/bin"
   coproc WLP { as_user "$WL_BIN/wl_input" "$WL_OUTPUT_W" "$WL_OUTPUT_H" 2>"$E2E_TMP/wl_input.log"; }
   WL_POINTER_PID=$WLP_PID
+  # Input sent while the compositor is still adding a new device to its seat can be lost: programs
+  # start only once sway lists both of ours, so their seats have a pointer and a keyboard from the start.
+  deadline=$((SECONDS + 10))
+  until as_user swaymsg -r -t get_inputs 2>/dev/null | python3 -c '
+import json, sys
+kinds = {(i["identifier"].split(":")[-1], i["type"]) for i in json.load(sys.stdin)}
+sys.exit(not {("virtual_pointer", "pointer"), ("virtual_keyboard", "keyboard")} <= kinds)'; do
+    [ $SECONDS -lt $deadline ] || fail "sway never listed the virtual pointer and keyboard: $(cat "$E2E_TMP/wl_input.log")"
+    sleep 0.1
+  done
 }
 
 # Starts a program as the session's user; pid in $APP_PID, output in $E2E_TMP/app.log.

@@ -3,7 +3,9 @@
 # virtual keyboard, for tileslide solved by keys): the
 # mouse rules in the toolkit's demo, a tileslide move (also on a doubled output), a picjigsaw drag that leaves the window and snaps home, a right-button drag that
 # must change nothing, and a bmpshow press with its error box closed by its OK button. Each client
-# area is compared pixel for pixel with what the headless back end shows for the same input.
+# area is compared pixel for pixel with what the headless back end shows for the same input; our
+# wl_shm buffers are compared with SDL's GL framebuffer at output scales 1, 2 and 1.5; a window hidden
+# and shown again comes back with its picture.
 # Usage: bash tests/e2e/wayland_test.sh BUILD_DIR. With E2E_SHOTS=DIR the screenshots are kept there.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
@@ -78,6 +80,14 @@ start_wayland_app "$WL_BIN/tkdemo"
 GEO=$(wayland_window Demo)
 read -r WX _ <<<"$GEO"
 [ "$WX" -ge 60 ] || fail "the demo at x $WX: too near the screen's edge to drag out of it"
+# Nothing is judged before the demo has provably heard the pointer: a move it logs.
+deadline=$((SECONDS + 10))
+until grep -q '^move 0 41 41$' "$E2E_TMP/app.log"; do
+  [ $SECONDS -lt $deadline ] || fail "the demo hears no pointer: $(cat "$E2E_TMP/app.log")"
+  wl_move "$GEO" 62 62
+  wl_move "$GEO" 61 61
+  sleep 0.1
+done
 wl_move "$GEO" 60 60
 pointer down 1
 wl_glide "$GEO" 60 60 -40 80 8
@@ -101,6 +111,20 @@ grep -q '^down 1 40 40$' <<<"$right" || fail "right press not reported: $(cat "$
 grep -qE '^up |^move . -' <<<"$right" && fail "the right drag reported outside the window: $right"
 close_and_end Demo
 echo "tkdemo: a left drag reported outside the window, a right drag did not"
+
+# --- a window hidden and shown again (the demo's Escape: SDL_HideWindow, SDL_ShowWindow), which SDL
+# unmaps and maps again with no buffer: it comes back showing its picture ---
+headless_shot "$E2E_TMP/demo-headless.png" "" tkdemo
+pointer move 1 1  # off the window: a move over the image would draw on it
+start_wayland_app "$WL_BIN/tkdemo"
+GEO=$(wayland_window Demo)
+wait_same "$GEO" "$E2E_TMP/demo-headless.png"
+wl_key Escape
+eventually grep -q '^shown$' "$E2E_TMP/app.log" || fail "the demo did not hide and show its window: $(cat "$E2E_TMP/app.log")"
+GEO=$(wayland_window Demo)
+wait_same "$GEO" "$E2E_TMP/demo-headless.png"
+close_and_end Demo
+echo "tkdemo: hidden and shown again, the window came back with its picture"
 
 # --- tileslide, on an output of scale 1 and of 2 (each pixel a 2 x 2 block, the pointer still
 # landing where it should): the board outside the cells is the headless one; a tile slides into
@@ -231,4 +255,47 @@ wait_same "$GEO" "$E2E_TMP/tileslide-keys-headless.png"
 keep "$E2E_TMP/now.png"
 close_and_end Form1
 echo "tileslide on Wayland: solved by the arrow keys"
+
+# --- our own buffers against SDL's GL framebuffer (TK_SDL_FRAMEBUFFER=1) at output scales 1, 2 and
+# 1.5: the same pixels on the output, and no protocol error in either's conversation with the
+# compositor. At 1.5 SDL sizes the buffer by its own rounding of the scale and the compositor
+# stretches that onto the output, so there the GL path is the reference; at whole scales the headless
+# picture is too. Both paths show each window pixel the logical pixel under its centre; where a centre
+# lies exactly on the line between two, GL's float rounding picks either. picjigsaw's 600 x 367 in
+# SDL's 901 x 551 pixels has one such column and row (tileslide's 270 in 405 has one every third
+# column), so it is the one compared at 1.5 ---
+screen() { as_user grim -t ppm - >"$E2E_TMP/screen.ppm" && convert "$E2E_TMP/screen.ppm" "$1"; }
+same_screen() { screen "$E2E_TMP/screen.png" && [ "$(differing "$1" "$E2E_TMP/screen.png")" = 0 ]; }
+# Until two screenshots in a row agree: the newly mapped window's first frame is on the output.
+settled_screen() { screen "$1" && eventually same_screen "$1" || fail "the output does not settle"; }
+no_protocol_error() {
+  ! grep -q 'wl_display@1\.error' "$E2E_TMP/app.log" || fail "$1: $(grep -m 1 'wl_display@1\.error' "$E2E_TMP/app.log")"
+}
+# scale | program, dealt the same each run | its headless picture, at whole scales
+compared=(
+  "1|tileslide|tileslide-dealt-headless.png"
+  "2|tileslide|tileslide-dealt-headless.png"
+  "1.5|picjigsaw|-"
+)
+for row in "${compared[@]}"; do
+  IFS='|' read -r scale prog headless <<<"$row"
+  set_output_scale "$scale"
+  start_wayland_app WAYLAND_DEBUG=1 DRIVE_ROOT="$DRIVES" "${CLOCK[@]}" "$WL_BIN/$prog"
+  GEO=$(wayland_window Form1)
+  [ "$headless" = - ] || wait_same "$GEO" "$E2E_TMP/$headless"
+  settled_screen "$E2E_TMP/ours-x$scale.png"
+  keep "$E2E_TMP/ours-x$scale.png"
+  no_protocol_error "$prog at output scale $scale"
+  close_and_end Form1
+  start_wayland_app WAYLAND_DEBUG=1 TK_SDL_FRAMEBUFFER=1 DRIVE_ROOT="$DRIVES" "${CLOCK[@]}" "$WL_BIN/$prog"
+  wayland_window Form1 >/dev/null
+  eventually same_screen "$E2E_TMP/ours-x$scale.png" || {
+    cp "$E2E_TMP/screen.png" "$E2E_TMP/gl-x$scale.png" && keep "$E2E_TMP/gl-x$scale.png"
+    fail "$prog at output scale $scale: SDL's GL framebuffer shows $(differing "$E2E_TMP/ours-x$scale.png" "$E2E_TMP/screen.png") pixels otherwise"
+  }
+  no_protocol_error "$prog through SDL's GL framebuffer at output scale $scale"
+  close_and_end Form1
+  echo "$prog at output scale $scale: our buffers show what SDL's GL framebuffer shows, no protocol error"
+done
+set_output_scale 1
 echo "PASS: tileslide, picjigsaw and bmpshow on Wayland show what the headless back end shows"

@@ -386,6 +386,77 @@ TEST(Sdl2Backend, BlitConvertsToOtherWindowSurfaceFormats) {
   }
 }
 
+// The unit whose span [u, u + 1) holds the centre of pixel `i` of `pixels` laid over `units`.
+int Under(int i, int units, int pixels) { return static_cast<int>((i + 0.5) * units / pixels); }
+
+TEST(Sdl2Backend, StretchedBlitShowsWholePixelsAndMatchesTheBlockCopyAtWholeFactors) {
+  // What a Wayland window is drawn with when its pixels are not a whole number per logical pixel.
+  const tk::Surface client = Pattern(20, 10);
+  const struct {
+    const char* what;
+    int scale;
+    tk::Size units;   // the window in SDL's units
+    tk::Size pixels;  // and in its own pixels
+  } cases[] = {
+      {"output scale 1.5", 1, {20, 10}, {30, 15}},  {"1.5 as SDL rounds it", 1, {20, 10}, {31, 16}},
+      {"TK_SCALE 2 on 1.5", 2, {40, 20}, {60, 30}}, {"whole factor 2", 1, {20, 10}, {40, 20}},
+      {"TK_SCALE 2 on 3", 2, {40, 20}, {120, 60}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tk::sdl::SurfacePtr target(
+        SDL_CreateRGBSurfaceWithFormat(0, c.pixels.width, c.pixels.height, 32, SDL_PIXELFORMAT_XRGB8888));
+    ASSERT_TRUE(target) << SDL_GetError();
+    tk::sdl::BlitStretched(client, client.bounds(), c.scale, c.units, target.get());
+    // Along each side the client's pixels come in order, each as one run of whole pixels whose
+    // length is the factor rounded down or up: nothing blended, nothing skipped.
+    const double factor = static_cast<double>(c.pixels.width) * c.scale / c.units.width;
+    for (bool across : {true, false}) {
+      const int length = across ? c.pixels.width : c.pixels.height;
+      std::vector<int> runs;
+      tk::Pixel last = ~tk::Pixel{0};
+      for (int i = 0; i < length; ++i) {
+        const tk::Pixel p = across ? Shown(target.get(), i, 0) : Shown(target.get(), 0, i);
+        if (p != last) runs.push_back(0);
+        ++runs.back();
+        last = p;
+      }
+      ASSERT_EQ(static_cast<int>(runs.size()), across ? client.width() : client.height());
+      for (int run : runs) {
+        EXPECT_GE(run, static_cast<int>(factor));
+        EXPECT_LE(run, static_cast<int>(factor) + 1);
+      }
+    }
+    for (int y = 0; y < c.pixels.height; ++y)
+      for (int x = 0; x < c.pixels.width; ++x)
+        ASSERT_EQ(Shown(target.get(), x, y),
+                  *client.pixel(Under(x, c.units.width, c.pixels.width) / c.scale,
+                                Under(y, c.units.height, c.pixels.height) / c.scale))
+            << x << "," << y;
+    // At a whole factor it is the block copy, pixel for pixel; a dirty rectangle changes only its blocks.
+    if (c.pixels.width % c.units.width == 0) {
+      const int block = c.scale * c.pixels.width / c.units.width;
+      tk::sdl::SurfacePtr blocks(
+          SDL_CreateRGBSurfaceWithFormat(0, c.pixels.width, c.pixels.height, 32, SDL_PIXELFORMAT_XRGB8888));
+      tk::sdl::BlitScaled(client, client.bounds(), block, blocks.get());
+      for (int y = 0; y < c.pixels.height; ++y)
+        for (int x = 0; x < c.pixels.width; ++x)
+          ASSERT_EQ(Shown(target.get(), x, y), Shown(blocks.get(), x, y)) << x << "," << y;
+    }
+    const tk::Surface changed = Pattern(20, 10, 0xFFFFFF);
+    const SDL_Rect drawn =
+        tk::sdl::BlitStretched(changed, tk::MakeRect(5, 2, 3, 4), c.scale, c.units, target.get());
+    for (int y = 0; y < c.pixels.height; ++y)
+      for (int x = 0; x < c.pixels.width; ++x) {
+        const bool inside = x >= drawn.x && x < drawn.x + drawn.w && y >= drawn.y && y < drawn.y + drawn.h;
+        const tk::Point at{Under(x, c.units.width, c.pixels.width) / c.scale,
+                           Under(y, c.units.height, c.pixels.height) / c.scale};
+        ASSERT_EQ(inside, tk::MakeRect(5, 2, 3, 4).contains(at)) << x << "," << y;
+        ASSERT_EQ(Shown(target.get(), x, y), *(inside ? changed : client).pixel(at.x, at.y)) << x << "," << y;
+      }
+  }
+}
+
 TEST(Sdl2Backend, CaptureCanBeTakenAndReleasedAndDiesWithItsWindow) {
   auto b = OpenDummy();
   const tk::WindowId w = OpenWindow(*b);

@@ -32,6 +32,14 @@ TEST(VideoDriver, ChoiceFollowsTheSessionAndTheOverrides) {
       {"TK_VIDEO beats SDL_VIDEODRIVER", {"wayland", "x11", nullptr, nullptr, false}, "wayland", true},
       {"SDL_VIDEODRIVER goes to SDL as it is", {nullptr, "dummy", nullptr, nullptr, false}, "dummy", false},
       {"empty settings count as unset", {"", "", ":0", "", false}, "x11", true},
+      {"compositor with no seat, X11 beside it",
+       {nullptr, nullptr, ":0", "wayland-0", true, false},
+       "x11",
+       true},
+      {"TK_VIDEO=x11 past a compositor with no seat",
+       {"x11", nullptr, ":0", "wayland-0", true, false},
+       "x11",
+       true},
   };
   for (const auto& c : cases) {
     const auto choice = ChooseVideoDriver(c.env);
@@ -48,6 +56,9 @@ TEST(VideoDriver, NoDisplayOrAnUnknownSettingIsAnErrorThatSaysSo) {
       {{nullptr, nullptr, nullptr, nullptr, false}, "no display is set"},
       {{nullptr, nullptr, "", "wayland-7", false}, "\"wayland-7\" does not answer"},
       {{"gdi", nullptr, ":0", nullptr, false}, "TK_VIDEO must be x11 or wayland"},
+      {{nullptr, nullptr, nullptr, "wayland-3", true, false}, "\"wayland-3\" offers no seat"},
+      {{"wayland", nullptr, ":0", "wayland-3", true, false}, "offers no seat (no wl_seat"},
+      {{nullptr, "wayland", ":0", "wayland-3", true, false}, "(SDL_VIDEODRIVER=wayland)"},
   };
   for (const auto& c : cases) {
     try {

@@ -62,11 +62,16 @@ Sdl2Backend::Window* Sdl2Backend::find(WindowId id) {
 
 // Runs while SDL pumps, which is also when it drops a resized window's surface: marking the window
 // here means a present that comes before the toolkit has seen the Resized event still draws it all.
+//
+// On Wayland SDL attaches no buffer as it hides a window and as it shows it again: the presenter learns
+// of both here, before anything else can present, so it never attaches to a window SDL has unmapped.
 int SDLCALL Sdl2Backend::watchEvents(void* self, SDL_Event* e) {
-  if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-    if (Window* w = static_cast<Sdl2Backend*>(self)->find(static_cast<WindowId>(e->window.windowID)))
-      w->surfaceStale = true;
-  }
+  if (e->type != SDL_WINDOWEVENT) return 0;
+  Window* w = static_cast<Sdl2Backend*>(self)->find(static_cast<WindowId>(e->window.windowID));
+  if (w == nullptr) return 0;
+  if (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) w->surfaceStale = true;
+  if (w->onWayland && (e->window.event == SDL_WINDOWEVENT_SHOWN || e->window.event == SDL_WINDOWEVENT_HIDDEN))
+    w->onWayland->setShown(e->window.event == SDL_WINDOWEVENT_SHOWN);
   return 0;
 }
 
@@ -101,11 +106,15 @@ WindowId Sdl2Backend::createWindow(const WindowOptions& options) {
   w.logical = options.client;
   w.xid = XWindowOf(w.handle.get());
   WatchXWindow(w.xid);
-  // TK_SDL_FRAMEBUFFER=1 keeps SDL's framebuffer at scale 1 too, to compare the two paths.
-  if (scale_ == 1 && !UseSdlFramebuffer()) w.direct = X11Presenter::For(w.handle.get(), options.background);
+  // TK_SDL_FRAMEBUFFER=1 keeps SDL's framebuffer (its GL one on Wayland), to compare the paths.
+  if (!UseSdlFramebuffer()) {
+    if (scale_ == 1) w.direct = X11Presenter::For(w.handle.get(), options.background);
+    if (session_.wayland()) w.onWayland = WaylandPresenter::For(w.handle.get(), options.background, scale_);
+  }
+  if (session_.wayland() && waylandDisplay_ == nullptr) waylandDisplay_ = WaylandDisplayOf(w.handle.get());
   // Asked now rather than at the first present, so a window system that gives nothing to draw on
   // (Wayland with SDL's framebuffer acceleration turned off) fails here with its reason.
-  if (!w.direct && SDL_GetWindowSurface(w.handle.get()) == nullptr)
+  if (!w.direct && !w.onWayland && SDL_GetWindowSurface(w.handle.get()) == nullptr)
     throw Exception("Cannot draw in a window on " + std::string(SDL_GetCurrentVideoDriver()) + ": " +
                     SDL_GetError());
   windows_.insert_or_assign(id, std::move(w));
@@ -139,9 +148,10 @@ void Sdl2Backend::showWindow(WindowId id) {
     // keeps the box in front when it opens.
     if (Window* o = find(w->options.owner)) SDL_SetWindowModalFor(handle, o->handle.get());
   }
+  // On Wayland our presenter attaches its last picture as SDL reports the window shown (watchEvents).
   SDL_ShowWindow(handle);
-  // A Wayland surface takes a picture only once it is shown: the one presented before goes again.
-  if (session_.wayland() && SDL_UpdateWindowSurface(handle) != 0)
+  // SDL's GL framebuffer takes a picture only once the window is shown: the one presented before goes again.
+  if (session_.wayland() && !w->onWayland && SDL_UpdateWindowSurface(handle) != 0)
     throw Exception("Cannot draw in the window: " + std::string(SDL_GetError()));
   SDL_RaiseWindow(handle);
   // A window manager focuses new windows itself; without one (Xvfb) nothing would, and keys and
@@ -154,6 +164,10 @@ void Sdl2Backend::present(WindowId id, const Surface& client, const Rect& dirty)
   if (w == nullptr) return;
   if (w->direct) {
     w->direct->put(client, dirty);
+    return;
+  }
+  if (w->onWayland) {
+    w->onWayland->put(client, dirty);
     return;
   }
   SDL_Window* handle = w->handle.get();

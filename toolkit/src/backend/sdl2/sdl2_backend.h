@@ -1,10 +1,12 @@
-// The SDL2 window system: real windows on X11 or Wayland, drawn through software window surfaces.
+// The SDL2 window system: real windows on X11 or Wayland, drawn with our own pixels where the window
+// system takes them (XPutImage, wl_shm) and through SDL's window surfaces elsewhere.
 #pragma once
 #include <map>
 
 #include "backend/sdl2/sdl2_events.h"
 #include "backend/sdl2/sdl_handles.h"
 #include "backend/sdl2/video_session.h"
+#include "backend/sdl2/wayland_present.h"
 #include "backend/sdl2/x11_present.h"
 #include "ui/window_system.h"
 
@@ -48,6 +50,8 @@ class Sdl2Backend final : public Backend {
     bool closeSent = false;  // the CloseRequest standing for that went out
     // At scale 1 on X11, what presents in place of SDL's framebuffer (see x11_present.h).
     std::unique_ptr<X11Presenter> direct;
+    // On Wayland, what presents in place of SDL's GL framebuffer (see wayland_present.h).
+    std::unique_ptr<WaylandPresenter> onWayland;
   };
 
   friend class EventReader;
@@ -60,6 +64,8 @@ class Sdl2Backend final : public Backend {
   int scale_ = 1;
   WindowId captured_ = 0;       // the window the toolkit holds the pointer for
   bool systemCapture_ = false;  // whether SDL agreed: it only captures for the focused window
+  // SDL's wl_display on Wayland, watched for the compositor's loss.
+  void* waylandDisplay_ = nullptr;
   EventReader events_{*this};
 };
 

@@ -3,6 +3,7 @@
 
 #include "backend/sdl2/display_scale.h"
 #include "backend/sdl2/sdl2_backend.h"
+#include "backend/sdl2/wayland_present.h"
 #include "backend/sdl2/x11_errors.h"
 
 namespace tk::sdl {
@@ -70,8 +71,13 @@ std::optional<Event> EventReader::wait() {
   SDL_Event e;
   while (!gone_) {
     if (auto lost = lostWindow()) return lost;
-    // SDL_WaitEvent sleeps in the display connection's poll(); it fails only when SDL cannot wait.
-    if (SDL_WaitEvent(&e) == 0) return std::nullopt;
+    // SDL_WaitEvent sleeps in the display connection's poll(); it fails only when SDL cannot wait,
+    // with 0 or, from SDL's Wayland driver, -1.
+    const bool got = SDL_WaitEvent(&e) > 0;
+    // Once the compositor has gone, that driver sends one SDL_QUIT and then fails at once from every
+    // wait: the loss is ours to notice.
+    EndProgramIfCompositorLost(backend_.waylandDisplay_);
+    if (!got) return std::nullopt;
     if (auto out = translate(e)) return out;
   }
   return std::nullopt;
@@ -81,7 +87,9 @@ std::optional<Event> EventReader::poll() {
   SDL_Event e;
   while (!gone_) {
     if (auto lost = lostWindow()) return lost;
-    if (SDL_PollEvent(&e) == 0) break;
+    const bool got = SDL_PollEvent(&e) > 0;
+    EndProgramIfCompositorLost(backend_.waylandDisplay_);
+    if (!got) break;
     if (auto out = translate(e)) return out;
   }
   return std::nullopt;
@@ -280,8 +288,13 @@ std::optional<Event> EventReader::translateWindowEvent(const SDL_WindowEvent& e)
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       const Size logical{FloorDiv(e.data1, backend_.scale_), FloorDiv(e.data2, backend_.scale_)};
       // A window manager's configure that moves without resizing, or a resize within one scaled
-      // pixel, changes nothing the toolkit lays out.
-      if (logical == w->logical) return std::nullopt;
+      // pixel, changes nothing the toolkit lays out. A new output scale changes only the window's
+      // pixels, which our Wayland buffers must then fill anew.
+      if (logical == w->logical) {
+        if (!w->onWayland || !w->onWayland->outgrown()) return std::nullopt;
+        out.type = Event::Type::Expose;
+        return out;
+      }
       w->logical = logical;
       out.type = Event::Type::Resized;
       out.width = logical.width;
@@ -289,6 +302,12 @@ std::optional<Event> EventReader::translateWindowEvent(const SDL_WindowEvent& e)
       return out;
     }
     case SDL_WINDOWEVENT_EXPOSED:
+      out.type = Event::Type::Expose;
+      return out;
+    case SDL_WINDOWEVENT_SHOWN:
+      // Shown again after a hide, the window has no buffer until we attach one: a whole new picture,
+      // as the one attached before may still be the compositor's.
+      if (!w->onWayland) return std::nullopt;
       out.type = Event::Type::Expose;
       return out;
     case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -12,6 +12,8 @@ struct VideoEnvironment {
   const char* display = nullptr;         // DISPLAY
   const char* waylandDisplay = nullptr;  // WAYLAND_DISPLAY
   bool waylandAnswers = false;           // whether a compositor accepts a connection there
+  // Whether that compositor offers a seat (wl_seat): SDL 2.26 crashes in SDL_Init on one without.
+  bool waylandSeat = true;
 };
 
 struct VideoDriverChoice {
@@ -20,18 +22,25 @@ struct VideoDriverChoice {
   bool ours = true;
 };
 
-// Throws tk::Exception for a TK_VIDEO we do not know, and when no display is set or answers.
+// Throws tk::Exception for a TK_VIDEO we do not know, when no display is set or answers, and when the
+// Wayland driver would meet a compositor with no seat (the automatic choice takes X11 then, if set).
 VideoDriverChoice ChooseVideoDriver(const VideoEnvironment& env);
 
 // Why a driver we chose could not open, in the user's terms: "the X11 display \":1\" does not answer",
 // "WAYLAND_DISPLAY is not set"; empty for a driver that is neither X11 nor Wayland.
 std::string DescribeDisplay(const std::string& driver);
 
-// The environment as this process sees it, the compositor asked whether it takes connections.
+// The environment as this process sees it, the compositor asked whether it takes connections and
+// offers a seat when the Wayland driver may be chosen.
 VideoEnvironment ReadVideoEnvironment();
 
 // Whether the compositor named by WAYLAND_DISPLAY (a socket name under XDG_RUNTIME_DIR, or a path)
 // accepts a connection; a socket handed down in WAYLAND_SOCKET counts as answering.
 bool WaylandAnswers();
+
+// Whether the compositor WAYLAND_DISPLAY names lists a wl_seat among its globals; also true when it
+// cannot be asked (SDL then reports why it cannot connect) or when its socket was handed down in
+// WAYLAND_SOCKET, which only SDL may take.
+bool WaylandOffersSeat();
 
 }  // namespace tk::sdl

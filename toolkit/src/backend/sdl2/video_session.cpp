@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "backend/sdl2/video_driver.h"
+#include "backend/sdl2/wayland_present.h"
 #include "backend/sdl2/x11_errors.h"
 #include "core/error.h"
 
@@ -22,8 +23,8 @@ VideoSession::VideoSession() {
   // Plain SDL_SetHint from here on: an SDL_* environment variable of the same name still wins, for
   // experiments. Software window surfaces where the driver has them: the accelerated framebuffer loads
   // GL and LLVM for a window that only ever shows a bitmap (about 10x the memory and twice the
-  // start-up time). SDL's Wayland driver has no software surface, so there the GL framebuffer is the
-  // only way to draw.
+  // start-up time). SDL's Wayland driver has no software surface, so there SDL's framebuffer is the GL
+  // one, used only where our own wl_shm buffers are not (TK_SDL_FRAMEBUFFER=1, no wl_shm).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, driver.name == "wayland" ? "1" : "0");
   // The toolkit applies its own capture rules; SDL's automatic capture would leak reports past them.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
@@ -50,6 +51,7 @@ VideoSession::VideoSession() {
   open = true;
   const char* current = SDL_GetCurrentVideoDriver();
   wayland_ = current != nullptr && std::string(current) == "wayland";
+  if (wayland_) EndProgramOnLostCompositor();
 }
 
 VideoSession::~VideoSession() {

@@ -12,8 +12,8 @@ class VideoSession {
   VideoSession(const VideoSession&) = delete;
   VideoSession& operator=(const VideoSession&) = delete;
 
-  // Whether SDL drives a Wayland compositor, where windows draw through SDL's GL framebuffer and only
-  // a window already shown can be given its first picture.
+  // Whether SDL drives a Wayland compositor, where windows present through our own wl_shm buffers
+  // (or SDL's GL framebuffer) and take their first picture only once shown.
   bool wayland() const { return wayland_; }
 
  private:

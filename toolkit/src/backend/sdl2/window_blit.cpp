@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace tk::sdl {
@@ -22,6 +23,24 @@ class SurfaceLock {
  private:
   SDL_Surface* surface_;
 };
+
+// For each pixel along one side of a stretched target, the client pixel under its centre (a centre on
+// the line between two lies in the second: pixels span [left, right)).
+std::vector<int> SourcesAlong(int pixels, int units, int scale) {
+  std::vector<int> out(static_cast<std::size_t>(pixels));
+  for (int i = 0; i < pixels; ++i)
+    out[static_cast<std::size_t>(i)] =
+        static_cast<int>((2 * static_cast<long long>(i) + 1) * units / (2 * static_cast<long long>(pixels))) /
+        scale;
+  return out;
+}
+
+// The target pixels whose source lies in [low, high): one run, as the sources never go back.
+std::pair<int, int> RunOf(const std::vector<int>& sources, int low, int high) {
+  const auto first = std::lower_bound(sources.begin(), sources.end(), low);
+  const auto last = std::lower_bound(first, sources.end(), high);
+  return {static_cast<int>(first - sources.begin()), static_cast<int>(last - sources.begin())};
+}
 
 }  // namespace
 
@@ -72,6 +91,34 @@ SDL_Rect BlitScaled(const Surface& client, const Rect& area, int scale, SDL_Surf
                   first, rowBytes);
   }
   return {x0, y0, width, y1 - y0};
+}
+
+SDL_Rect BlitStretched(const Surface& client, const Rect& area, int scale, Size units, SDL_Surface* target) {
+  const Rect a = Intersect(area, client.bounds());
+  if (a.empty() || units.width <= 0 || units.height <= 0 || target->w <= 0 || target->h <= 0)
+    return {0, 0, 0, 0};
+  const std::vector<int> columns = SourcesAlong(target->w, units.width, scale);
+  const std::vector<int> rows = SourcesAlong(target->h, units.height, scale);
+  const auto [x0, x1] = RunOf(columns, a.left, a.right);
+  const auto [y0, y1] = RunOf(rows, a.top, a.bottom);
+  if (x0 >= x1 || y0 >= y1) return {0, 0, 0, 0};
+
+  SurfaceLock lock(target);
+  auto* base = static_cast<std::byte*>(target->pixels);
+  const std::size_t pitch = static_cast<std::size_t>(target->pitch);
+  const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * sizeof(Pixel);
+  for (int y = y0; y < y1; ++y) {
+    auto* out = reinterpret_cast<Pixel*>(base + static_cast<std::size_t>(y) * pitch) + x0;
+    // A row showing the same client row as the one above is a byte copy of it.
+    if (y > y0 && rows[static_cast<std::size_t>(y)] == rows[static_cast<std::size_t>(y) - 1]) {
+      std::memcpy(out, reinterpret_cast<Pixel*>(base + static_cast<std::size_t>(y - 1) * pitch) + x0,
+                  rowBytes);
+      continue;
+    }
+    const Pixel* src = client.row(rows[static_cast<std::size_t>(y)]);
+    for (int x = x0; x < x1; ++x) *out++ = src[columns[static_cast<std::size_t>(x)]];
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace tk::sdl

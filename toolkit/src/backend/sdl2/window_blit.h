@@ -13,4 +13,11 @@ namespace tk::sdl {
 // rectangle of `target` that changed (empty when nothing did).
 SDL_Rect BlitScaled(const Surface& client, const Rect& area, int scale, SDL_Surface* target);
 
+// The same for a window whose pixels are not a whole number per logical pixel (an output scale of
+// 1.5). `target`, an XRGB8888 surface, covers the window, which is `units` large in SDL's units (the
+// client's pixels times `scale`); each of its pixels shows the client pixel under its centre. So no
+// pixel is a blend of two, and each logical pixel is a block of whole pixels, its sides the factor
+// rounded down or up. Returns the rectangle of `target` that changed.
+SDL_Rect BlitStretched(const Surface& client, const Rect& area, int scale, Size units, SDL_Surface* target);
+
 }  // namespace tk::sdl

@@ -1,0 +1,65 @@
+// Presenting the toolkit's client surface through wl_shm buffers of our own on SDL's Wayland surface.
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+
+#include "core/geometry.h"
+#include "raster/surface.h"
+
+namespace tk::sdl {
+
+// SDL 2.26 draws on a Wayland window only through GL: a GL context, Mesa's renderer and a texture as
+// large as the window, for a window that only ever shows a bitmap. SDL never attaches a buffer of its
+// own to the window's wl_surface, so we attach ours, as the X11 path puts the client area with
+// XPutImage on SDL's window; SDL keeps the window, its decorations, input and events.
+//
+// SDL owns the surface's scale: it sets the buffer scale (or, at a fractional output scale, a viewport
+// whose source is the window's size in pixels) and we follow SDL_GetWindowSizeInPixels exactly, since
+// a buffer of another size is a protocol error. At a whole device factor each logical pixel is a whole
+// block; at a fractional one (1.5) each device pixel shows the client pixel under its centre, so
+// every logical pixel is a block of one or two device pixels each way, never a blend: what SDL's GL
+// framebuffer shows with its nearest-pixel stretching.
+class WaylandPresenter {
+ public:
+  // Nothing when the window is not a Wayland window or the compositor offers no wl_shm; the caller
+  // then draws through SDL's framebuffer. `scale` is the toolkit's own factor (TK_SCALE) and
+  // `background` fills what the client surface does not cover.
+  static std::unique_ptr<WaylandPresenter> For(SDL_Window* window, Pixel background, int scale);
+
+  struct State;  // the Wayland objects, kept out of this header with the protocol's
+  explicit WaylandPresenter(std::unique_ptr<State> state);
+  ~WaylandPresenter();
+  WaylandPresenter(const WaylandPresenter&) = delete;
+  WaylandPresenter& operator=(const WaylandPresenter&) = delete;
+
+  // Draws `area` of `client` (with whatever the buffer drawn into missed since it was last used) and,
+  // while the window is shown, attaches and commits it. Waits for the compositor to release a buffer
+  // when all are in use.
+  void put(const Surface& client, const Rect& area);
+
+  // SDL attaches no buffer on hide and show (libdecor's re-map included): while hidden nothing is
+  // attached; shown again, the last picture drawn goes to the surface when it still fits the window.
+  void setShown(bool shown);
+
+  // Whether the window's size in pixels is no longer what the last picture was drawn at (the output's
+  // scale changed, or the window moved to an output of another scale): it needs a whole new picture.
+  bool outgrown() const;
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+// From now on libwayland's own report of a lost connection is kept for the line below rather than
+// printed beside it. Call once SDL has opened its Wayland connection.
+void EndProgramOnLostCompositor();
+
+// Ends the program with status 1 and one line naming the Wayland display when `display` (a
+// wl_display) has lost its connection: the compositor ended, or closed the connection over an error.
+// Does nothing while the connection is sound or `display` is null.
+void EndProgramIfCompositorLost(void* display);
+
+// The wl_display behind an SDL window, or null on another video driver.
+void* WaylandDisplayOf(SDL_Window* window);
+
+}  // namespace tk::sdl
