@@ -65,7 +65,9 @@ TEST_F(KeysTest, EachArrowAtEachBlankSlidesTheTileOnTheFarSideOrNothingAtTheEdge
                                               << Describe(NumbersOnBoard());
         EXPECT_TRUE(ScreenMatchesBoard());
         EXPECT_EQ(Congratulations() - congratulated, moves && expected == kInOrder ? 1 : 0);
-        if (!moves) EXPECT_EQ(app->backend().presentCount(), presents) << "nothing to draw";
+        if (!moves) {
+          EXPECT_EQ(app->backend().presentCount(), presents) << "nothing to draw";
+        }
       }
 }
 
