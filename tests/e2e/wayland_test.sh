@@ -5,7 +5,7 @@
 # must change nothing, and a bmpshow press with its error box closed by its OK button. Each client
 # area is compared pixel for pixel with what the headless back end shows for the same input; our
 # wl_shm buffers are compared with SDL's GL framebuffer at output scales 1, 2 and 1.5; a window hidden
-# and shown again comes back with its picture.
+# and shown again comes back with its picture; one moved to an output of another scale redraws at it.
 # Usage: bash tests/e2e/wayland_test.sh BUILD_DIR. With E2E_SHOTS=DIR the screenshots are kept there.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
@@ -298,4 +298,32 @@ for row in "${compared[@]}"; do
   echo "$prog at output scale $scale: our buffers show what SDL's GL framebuffer shows, no protocol error"
 done
 set_output_scale 1
+# --- a window moved to an output of another scale: SDL reports the new scale as the window enters
+# that output (SDL 2.26 reads it only then, so an output changing its scale under a window goes
+# unnoticed until the window next enters one), and the window redraws at it: a buffer of 540 x 522
+# attached, each pixel a whole block. (The screenshot alone would not tell: until a new buffer comes
+# the compositor shows the old one enlarged, which at scale 2 looks the same.) Last, as the second
+# output stays ---
+start_wayland_app WAYLAND_DEBUG=1 "${CLOCK[@]}" "$WL_BIN/tileslide"
+GEO=$(wayland_window Form1)
+wait_same "$GEO" "$E2E_TMP/tileslide-dealt-headless.png"
+as_user swaymsg create_output >/dev/null || fail "sway would not make a second output"
+as_user swaymsg output HEADLESS-2 resolution ${WL_OUTPUT_W}x$WL_OUTPUT_H position $WL_OUTPUT_W 0 scale 2 >/dev/null ||
+  fail "sway would not place the second output"
+before=$(wc -l <"$E2E_TMP/app.log")
+as_user swaymsg '[title="^Form1$"] move container to output HEADLESS-2' >/dev/null || fail "cannot move the window"
+deadline=$((SECONDS + 10))
+until read -r WX _ <<<"$(wayland_window Form1)" && [ "$WX" -ge "$WL_OUTPUT_W" ]; do
+  [ $SECONDS -lt $deadline ] || fail "the window did not move to the second output"
+  sleep 0.1
+done
+redrawn() { tail -n "+$((before + 1))" "$E2E_TMP/app.log" | grep -A 3 'create_buffer(.*, 540, 522, 2160, ' | grep -q 'attach(wl_buffer'; }
+eventually redrawn || fail "no buffer of 540 x 522 attached after the move to an output of scale 2"
+no_protocol_error "tileslide moved to an output of scale 2"
+# grim's picture of both outputs is at the larger scale, 2.
+WL_SCALE=2
+wait_same "$(wayland_window Form1)" "$E2E_TMP/tileslide-dealt-headless.png"
+keep "$E2E_TMP/now.png"
+close_and_end Form1
+echo "tileslide: moved to an output of scale 2, redrawn at it"
 echo "PASS: tileslide, picjigsaw and bmpshow on Wayland show what the headless back end shows"

@@ -1,4 +1,4 @@
-// A Wayland compositor for the end-to-end tests that offers no seat (only wl_shm): what SDL 2.26 cannot start on.
+// A compositor for the end-to-end tests with no seat (only wl_shm), on which SDL 2.26 cannot start.
 #include <stdio.h>
 #include <wayland-server.h>
 
