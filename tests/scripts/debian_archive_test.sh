@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # scripts/debian_archive.sh: the Debian archive found in apt's sources, one-line and deb822, or none.
+# The made-up sources name local archives (file: and copy: URIs), which apt reads as well as remote ones.
 # Usage: debian_archive_test.sh
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/debian_archive.sh"
@@ -24,22 +25,22 @@ expect() {
   fi
 }
 
-expect one-line-with-options http://mirror.example/debian \
-  sources.list '# deb http://old.example/debian bookworm main\ndeb [arch=amd64 signed-by=/k.gpg] http://mirror.example/debian bookworm main\n'
-expect one-line-in-folder http://mirror.example/debian/ \
-  sources.list.d/extra.list 'deb http://mirror.example/debian-security bookworm-security main\n  deb http://mirror.example/debian/ bookworm main\n'
+expect one-line-with-options file:/srv/mirror/debian \
+  sources.list '# deb file:/srv/old/debian bookworm main\ndeb [arch=amd64 signed-by=/k.gpg] file:/srv/mirror/debian bookworm main\n'
+expect one-line-in-folder file:/srv/mirror/debian/ \
+  sources.list.d/extra.list 'deb file:/srv/mirror/debian-security bookworm-security main\n  deb file:/srv/mirror/debian/ bookworm main\n'
 expect security-only "" \
-  sources.list 'deb http://mirror.example/debian-security bookworm-security main\n'
-expect deb822-after-security http://mirror.example/debian \
-  sources.list.d/debian.sources 'Types: deb\nURIs: http://mirror.example/debian-security\nSuites: bookworm-security\n\nTypes: deb\n# a comment inside the stanza\nURIs: http://mirror.example/debian\nSuites: bookworm\nComponents: main\n'
-expect deb822-disabled-and-several-uris https://b.example/debian \
-  sources.list.d/a.sources 'Types: deb\nURIs: http://a.example/debian\nEnabled: no\n\nTypes: deb\nURIs: http://a.example/other https://b.example/debian\n'
-expect one-line-before-deb822 http://first.example/debian \
-  sources.list 'deb http://first.example/debian bookworm main\n' \
-  sources.list.d/debian.sources 'Types: deb\nURIs: http://second.example/debian\n'
+  sources.list 'deb file:/srv/mirror/debian-security bookworm-security main\n'
+expect deb822-after-security file:/srv/mirror/debian \
+  sources.list.d/debian.sources 'Types: deb\nURIs: file:/srv/mirror/debian-security\nSuites: bookworm-security\n\nTypes: deb\n# a comment inside the stanza\nURIs: file:/srv/mirror/debian\nSuites: bookworm\nComponents: main\n'
+expect deb822-disabled-and-several-uris copy:/srv/b/debian \
+  sources.list.d/a.sources 'Types: deb\nURIs: file:/srv/a/debian\nEnabled: no\n\nTypes: deb\nURIs: file:/srv/a/other copy:/srv/b/debian\n'
+expect one-line-before-deb822 file:/srv/first/debian \
+  sources.list 'deb file:/srv/first/debian bookworm main\n' \
+  sources.list.d/debian.sources 'Types: deb\nURIs: file:/srv/second/debian\n'
 expect other-archives-only "" \
-  sources.list 'deb http://mirror.example/ubuntu jammy main\n' \
-  sources.list.d/x.sources 'Types: deb\nURIs: http://mirror.example/debian-ports\n'
+  sources.list 'deb file:/srv/mirror/ubuntu jammy main\n' \
+  sources.list.d/x.sources 'Types: deb\nURIs: file:/srv/mirror/debian-ports\n'
 expect no-sources ""
 
 [ "$failures" -eq 0 ] || exit 1
