@@ -4,12 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 
-# lib.sh's fail, with what the program printed.
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -s "$E2E_TMP/app.log" ]; then sed 's/^/  bmpshow: /' "$E2E_TMP/app.log" >&2; fi
-  exit 1
-}
 
 # Image1 and Button1 in client coordinates.
 IMG_X=40 IMG_Y=56

@@ -4,12 +4,6 @@
 # Usage: bash tests/e2e/drop_test.sh BUILD_DIR. With E2E_SHOTS=DIR the screenshots are kept there.
 source "$(dirname "$0")/lib.sh"
 
-# lib.sh's fail, with what the program printed.
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -s "$E2E_TMP/app.log" ]; then sed 's/^/  program: /' "$E2E_TMP/app.log" >&2; fi
-  exit 1
-}
 
 # Drags onto client point ($2, $3) of window $1 what the remaining arguments give xdnd_source: files,
 # or --text TEXT. The target must take the drop.

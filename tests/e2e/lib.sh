@@ -15,7 +15,13 @@ trap cleanup_e2e EXIT
 # The build tree's bin/ folder: the programs and xclose.
 E2E_BIN="${E2E_BUILD:-${1:-build}}/bin"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# Says what failed and, when the program under test wrote anything (start_app keeps it in
+# $E2E_TMP/app.log), what it wrote: often the reason.
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "$E2E_TMP/app.log" ]; then sed 's/^/  program: /' "$E2E_TMP/app.log" >&2; fi
+  exit 1
+}
 
 # Starts Xvfb on a free display (screen $1, 1024x768 when not given; 24-bit) and exports DISPLAY.
 # Its pid goes to $XVFB_PID. May be called again for a fresh server.

@@ -4,12 +4,6 @@
 # another client (xdotool windowclose) ends it as a close would. Usage: lost_display_test.sh <builddir>
 source "$(dirname "$0")/lib.sh" "$@"
 
-# lib.sh's fail, with what the program printed.
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -s "$E2E_TMP/app.log" ]; then sed 's/^/  program: /' "$E2E_TMP/app.log" >&2; fi
-  exit 1
-}
 
 for p in tileslide picjigsaw bmpshow; do
   [ -x "$E2E_BIN/$p" ] || fail "no $E2E_BIN/$p: build the $p target first"

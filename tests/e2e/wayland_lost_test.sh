@@ -6,12 +6,6 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -s "$E2E_TMP/app.log" ]; then sed 's/^/  program: /' "$E2E_TMP/app.log" >&2; fi
-  exit 1
-}
-
 # program | box open | environment
 cases=(
   "tileslide|-|-"

@@ -12,12 +12,6 @@ source "$(dirname "$0")/wayland_lib.sh"
 source "$(dirname "$0")/picjigsaw_deal.sh"
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -s "$E2E_TMP/app.log" ]; then sed 's/^/  program: /' "$E2E_TMP/app.log" >&2; fi
-  exit 1
-}
-
 keep() { if [ -n "${E2E_SHOTS:-}" ]; then mkdir -p "$E2E_SHOTS" && cp "$@" "$E2E_SHOTS/"; fi; }
 
 # What the headless back end shows after TK_HEADLESS_EVENTS $2 for program $3, as PNG $1.

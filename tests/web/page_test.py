@@ -22,7 +22,6 @@ FIXED_CLOCK_MS = 1767262830123
 FIXED_CLOCK_JS = "Date.now = () => %d;" % FIXED_CLOCK_MS
 
 # A file bmpshow cannot show: the bitmap file header of a picture that ends after it.
-BROKEN_PATH = None  # where bmpshow's case writes its broken BMP
 BROKEN_BMP = b"BM" + (14 + 40).to_bytes(4, "little") + bytes(4) + (14 + 40).to_bytes(4, "little")
 
 
@@ -48,7 +47,7 @@ def picjigsaw_free_grab(places, i, grabs):
     return None
 
 
-def tileslide_steps(first):
+def tileslide_steps(first, broken):
     """Press on a tile beside the blank, leave the window, come back onto the blank, release; then
     slide tiles with the arrow keys."""
     _, _, rows = first
@@ -62,7 +61,7 @@ def tileslide_steps(first):
             ("up", *at(blank)), ("key", "left"), ("key", "up"), ("key", "right"), ("key", "down"), ("key", "left")]
 
 
-def picjigsaw_steps(first):
+def picjigsaw_steps(first, broken):
     """Drag a piece out past the window's right edge and let go there; move back in with no button
     held (a lost release would drag the piece along); then drag piece 1 to within 2 pixels of its home
     at (0, 0), where it snaps; then by keys: Tab marks piece 1, two Downs take it 2 pixels away, and
@@ -80,10 +79,10 @@ def picjigsaw_steps(first):
             ("up", *c(22, 18)), ("key", "tab"), ("key", "down"), ("key", "down"), ("key", "enter")]
 
 
-def bmpshow_steps(first):
+def bmpshow_steps(first, broken):
     """Choose a broken BMP: as a file dropped on the window, it is read at once, so an error box opens;
     Enter closes it. A press reads the same file again: the box again."""
-    return [("choose", BROKEN_PATH), ("box",), ("key", "enter"),
+    return [("choose", broken), ("box",), ("key", "enter"),
             ("move", 304, 100), ("down", 304, 100), ("up", 304, 100), ("box",), ("key", "enter")]
 
 
@@ -199,9 +198,7 @@ async def run(program, args):
             await page.open("%s/%s.html" % (base, program), before_load=FIXED_CLOCK_JS)
             first = await window_pixels(page)
             check("first picture", first, headless_pixels(program, args, [], drive_root, workdir)[0])
-            global BROKEN_PATH
-            BROKEN_PATH = broken if program == "bmpshow" else None
-            steps = CASES[program](first)
+            steps = CASES[program](first, broken if program == "bmpshow" else None)
             await drive(page, steps)
             reference, stderr = headless_pixels(program, args, steps, drive_root, workdir)
             after = await window_pixels(page)

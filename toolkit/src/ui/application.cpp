@@ -76,11 +76,9 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
   if (backend_) return;
   // --help and --version answer before any window opens, and a file given is kept for ParamStr.
-  if (FileParameter.Name.empty()) {
-    tk::HandleCommandLine(Title);
-  } else {
-    tk::HandleCommandLine(Title, tk::FileOperand{FileParameter.Name, FileParameter.Help});
-  }
+  tk::HandleCommandLine(Title, FileParameter.Name.empty()
+                                   ? std::nullopt
+                                   : std::optional(tk::FileOperand{FileParameter.Name, FileParameter.Help}));
   const char* name = std::getenv("TK_BACKEND");
   try {
     const tk::BackendEntry& entry = name && *name ? tk::FindBackend(name) : tk::DefaultBackend();
