@@ -11,7 +11,7 @@ pkgs=(
   libgdk-pixbuf-2.0-dev libmagickcore-6.q16-dev python3-pil
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick valgrind file
   libwayland-dev libwayland-bin libegl-mesa0 libgles2 libgl1-mesa-dri
-  sway grim libxkbcommon-dev xkb-data
+  sway grim libxkbcommon-dev xkb-data weston libdecor-0-plugin-1-cairo
   lintian appstream desktop-file-utils xdg-utils libglib2.0-bin debootstrap
 )
 if [ "${1:-}" = "--web" ]; then

@@ -279,6 +279,10 @@ std::optional<Event> EventReader::translateDrop(const SDL_DropEvent& e) {
 std::optional<Event> EventReader::translateWindowEvent(const SDL_WindowEvent& e) {
   Sdl2Backend::Window* w = backend_.find(static_cast<WindowId>(e.windowID));
   if (w == nullptr) return std::nullopt;
+  // Each window event SDL's Wayland driver sends comes from a configure (focus, size, state), after
+  // which SDL has acknowledged it and libdecor has redrawn its decorations: none of that shows until
+  // the window's surface is committed.
+  if (w->onWayland) w->onWayland->commitState();
   Event out;
   out.window = static_cast<WindowId>(e.windowID);
   switch (e.event) {

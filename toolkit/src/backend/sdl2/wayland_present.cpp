@@ -232,6 +232,13 @@ void WaylandPresenter::setShown(bool shown) {
     s.attach(*s.latest, {0, 0, s.latest->size.width, s.latest->size.height});
 }
 
+void WaylandPresenter::commitState() {
+  State& s = *state_;
+  if (!s.shown || s.latest == nullptr) return;
+  wl_surface_commit(s.surface);
+  wl_display_flush(s.display);
+}
+
 bool WaylandPresenter::outgrown() const {
   const State& s = *state_;
   return s.latest == nullptr || s.latest->size != s.pixels();
@@ -281,6 +288,7 @@ WaylandPresenter::WaylandPresenter(std::unique_ptr<State> state) : state_(std::m
 WaylandPresenter::~WaylandPresenter() = default;
 void WaylandPresenter::put(const Surface&, const Rect&) {}
 void WaylandPresenter::setShown(bool) {}
+void WaylandPresenter::commitState() {}
 bool WaylandPresenter::outgrown() const { return false; }
 void EndProgramOnLostCompositor() {}
 void EndProgramIfCompositorLost(void*) {}

@@ -42,6 +42,11 @@ class WaylandPresenter {
   // attached; shown again, the last picture drawn goes to the surface when it still fits the window.
   void setShown(bool shown);
 
+  // Commits the surface with the buffer it already has, so that what SDL and libdecor have set on it
+  // since (an acknowledged configure, the decorations' subsurfaces and their new pictures) takes
+  // effect: all of it waits for a commit of this surface, and SDL makes none of its own.
+  void commitState();
+
   // Whether the window's size in pixels is no longer what the last picture was drawn at (the output's
   // scale changed, or the window moved to an output of another scale): it needs a whole new picture.
   bool outgrown() const;
