@@ -17,6 +17,8 @@ packages=(
   "picjigsaw games /usr/games/picjigsaw /usr/share/man/man6/picjigsaw.6.gz"
   "bmpshow graphics /usr/bin/bmpshow /usr/share/man/man1/bmpshow.1.gz"
 )
+# Desktop entries and metainfo are named by the AppStream id.
+id=org.example.desktoptrio
 for row in "${packages[@]}"; do
   read -r name section program manual <<<"$row"
   deb=$(ls "$tmp"/out/${name}_*.deb 2>/dev/null) || fail "no package $name"
@@ -30,9 +32,9 @@ for row in "${packages[@]}"; do
   root="$tmp/root"
   dpkg-deb -x "$deb" "$root"
   dpkg-deb -x "$dbgsym" "$tmp/dbgsym"
-  for f in "$program" "$manual" /usr/share/applications/$name.desktop \
-           /usr/share/metainfo/org.example.desktoptrio.$name.metainfo.xml /usr/share/doc/$name/copyright \
-           /usr/share/icons/hicolor/scalable/apps/$name.svg; do
+  for f in "$program" "$manual" /usr/share/applications/$id.$name.desktop \
+           /usr/share/metainfo/$id.$name.metainfo.xml /usr/share/doc/$name/copyright \
+           /usr/share/icons/hicolor/scalable/apps/$name.svg /usr/share/locale/sk/LC_MESSAGES/$name.mo; do
     [ -e "$root$f" ] || fail "$f is not in $name"
   done
   for size in 16 32 48 64 128 256; do
@@ -45,7 +47,7 @@ for row in "${packages[@]}"; do
   [ -n "$build_id" ] && [ -e "$debug" ] || fail "$name-dbgsym has no symbols for build id '$build_id'"
   readelf -S "$debug" | grep -q debug_info || fail "$debug holds no debug information"
 
-  desktop-file-validate "$root/usr/share/applications/$name.desktop" >"$tmp/desktop.txt" 2>&1 || true
+  desktop-file-validate "$root/usr/share/applications/$id.$name.desktop" >"$tmp/desktop.txt" 2>&1 || true
   [ ! -s "$tmp/desktop.txt" ] || fail "desktop-file-validate on $name: $(cat "$tmp/desktop.txt")"
 done
 
@@ -66,6 +68,10 @@ done
 appstreamcli validate-tree --pedantic --no-net --no-color "$root" >"$tmp/appstream.txt" 2>&1 ||
   fail "appstreamcli validate-tree: $(cat "$tmp/appstream.txt")"
 ! grep -E '^ *[EW]:' "$tmp/appstream.txt" || fail "appstreamcli validate-tree has remarks"
+# What Debian 12's appstreamcli does not ask for yet: developer id, component id = desktop file name,
+# supports, requires, translation, branding, bug tracker, SingleMainWindow and the Slovak entries.
+python3 "$(dirname "$0")/../packaging/check_metadata.py" "$root" sk >"$tmp/metadata.txt" 2>&1 ||
+  fail "metadata check: $(cat "$tmp/metadata.txt")"
 
 for row in "${packages[@]}"; do
   read -r name section program manual <<<"$row"
