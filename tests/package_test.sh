@@ -47,7 +47,11 @@ for row in "${packages[@]}"; do
   [ -n "$build_id" ] && [ -e "$debug" ] || fail "$name-dbgsym has no symbols for build id '$build_id'"
   readelf -S "$debug" | grep -q debug_info || fail "$debug holds no debug information"
 
-  desktop-file-validate "$root/usr/share/applications/$id.$name.desktop" >"$tmp/desktop.txt" 2>&1 || true
+  # Debian 12's desktop-file-validate (0.26) predates version 1.5 of the format, which brought
+  # SingleMainWindow: that one key is all it may take for an unknown extension.
+  desktop-file-validate "$root/usr/share/applications/$id.$name.desktop" 2>&1 |
+    grep -v ': error: file contains key "SingleMainWindow" in group "Desktop Entry", but keys extending the format should start with "X-"$' \
+    >"$tmp/desktop.txt" || true
   [ ! -s "$tmp/desktop.txt" ] || fail "desktop-file-validate on $name: $(cat "$tmp/desktop.txt")"
 done
 
@@ -63,7 +67,10 @@ lintian -I --tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-
 for f in "$root"/usr/share/metainfo/*.xml; do
   appstreamcli validate --pedantic --no-net --no-color "$f" >"$tmp/appstream.txt" 2>&1 ||
     fail "appstreamcli validate on $(basename "$f"): $(cat "$tmp/appstream.txt")"
-  ! grep -E '^ *[EWI]:' "$tmp/appstream.txt" || fail "appstreamcli has remarks on $(basename "$f")"
+  # Debian 12's appstreamcli (0.16.1) predates <developer>, which took developer_name's place:
+  # its note on that one tag is expected; check_metadata.py below checks the tag instead.
+  ! grep -E '^ *[EWI]:' "$tmp/appstream.txt" | grep -vE '^I: [a-z.]+:[0-9]+: unknown-tag developer$' ||
+    fail "appstreamcli has remarks on $(basename "$f")"
 done
 appstreamcli validate-tree --pedantic --no-net --no-color "$root" >"$tmp/appstream.txt" 2>&1 ||
   fail "appstreamcli validate-tree: $(cat "$tmp/appstream.txt")"

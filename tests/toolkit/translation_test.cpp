@@ -91,7 +91,7 @@ TEST(MessageLanguages, FollowGettextsOrderAndStopAtEnglish) {
       {{{"LC_ALL", "POSIX"}, {"LANG", "sk_SK.UTF-8"}}, {}},
       {{{"LC_ALL", ""}, {"LC_MESSAGES", "sk_SK"}, {"LANG", "en_GB.UTF-8"}}, {"sk_SK"}},
       {{{"LC_ALL", "en_US.UTF-8"}, {"LC_MESSAGES", "sk_SK"}}, {}},
-      {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "cs:sk::de"}}, {"cs", "sk", "de_DE.UTF-8"}},
+      {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "cs:sk::de"}}, {"cs", "sk", "de", "de_DE.UTF-8"}},
       {{{"LANG", "sk_SK.UTF-8"}, {"LANGUAGE", "en:sk"}}, {}},  // English first: the texts as written
       {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "sk:en_US:de"}}, {"sk"}},
   };
@@ -150,7 +150,7 @@ std::string Help() {
 TEST(TranslatedTexts, HelpIsSlovakInASlovakLocaleAndAsWrittenOtherwise) {
   std::string english;
   {
-    const Language none({});
+    const Language none(std::map<std::string, std::string>{});
     english = Help();
   }
   EXPECT_EQ(english.rfind("Usage: bmpshow [--help | --version] [--] [FILE]\n", 0), 0u) << english;
@@ -171,7 +171,7 @@ TEST(TranslatedTexts, HelpIsSlovakInASlovakLocaleAndAsWrittenOtherwise) {
 }
 
 TEST(TranslatedTexts, RefusalsAreSlovakInASlovakLocale) {
-  const Language language({{"LANG", "sk_SK.UTF-8"}});
+  const Language language(std::map<std::string, std::string>{{"LANG", "sk_SK.UTF-8"}});
   const CommandLine line = ReadCommandLine({"a.bmp", "b.bmp"}, "bmpshow", FileOperand{"FILE", ""});
   ASSERT_TRUE(line.reply.has_value());
   EXPECT_EQ(line.reply->text.rfind("bmpshow: najviac jeden SÚBOR, nie aj \"b.bmp\"\nPoužitie: bmpshow", 0), 0u)
