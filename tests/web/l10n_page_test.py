@@ -21,7 +21,7 @@ async def box_width(page, broken):
     doc = await page.call("DOM.getDocument")
     node = await page.call("DOM.querySelector", nodeId=doc["root"]["nodeId"], selector="#picture-file")
     await page.call("DOM.setFileInputFiles", nodeId=node["nodeId"], files=[broken])
-    await page.wait_for("document.querySelector('.tk-box:not([hidden]) canvas')", "the error box")
+    await page.wait_for("!!document.querySelector('.tk-box:not([hidden]) canvas')", "the error box")
     await page.settle()
     w, h, _ = await page.pixels(".tk-box canvas")
     return w
