@@ -12,7 +12,7 @@ pkgs=(
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick valgrind file
   libwayland-dev libwayland-bin libegl-mesa0 libgles2 libgl1-mesa-dri
   sway grim libxkbcommon-dev xkb-data weston libdecor-0-plugin-1-cairo
-  lintian appstream desktop-file-utils xdg-utils libglib2.0-bin debootstrap
+  lintian appstream desktop-file-utils xdg-utils libglib2.0-bin debootstrap gettext
 )
 if [ "${1:-}" = "--web" ]; then
   pkgs+=(emscripten chromium python3-websockets)

@@ -2,13 +2,28 @@
 # Starts one of the programs from the build tree, or says plainly why it cannot.
 set -u
 prog="$1"
+# say TEXT [ARGUMENT...]: TEXT in the user's language, as the programs choose it (LANGUAGE, LC_ALL,
+# LC_MESSAGES, LANG), with {1}, {2}... replaced by the arguments. The build's translate_text reads the
+# catalogues (each program's holds every text of ours); before the build there is English alone.
+say() {
+  local text="$1" i=1 arg
+  shift
+  if [ -x build/bin/translate_text ] && build/bin/translate_text tileslide "$text" "$@" 2>/dev/null; then
+    return
+  fi
+  for arg in "$@"; do
+    text="${text//"{$i}"/"$arg"}"
+    i=$((i + 1))
+  done
+  printf '%s\n' "$text"
+}
 case "$prog" in
   tileslide|picjigsaw|bmpshow) ;;
-  *) echo "Unknown program '$prog'. Choose one of: tileslide, picjigsaw, bmpshow." >&2; exit 2 ;;
+  *) say 'Unknown program '"'"'{1}'"'"'. Choose one of: tileslide, picjigsaw, bmpshow.' "$prog" >&2; exit 2 ;;
 esac
 bin="build/bin/$prog"
 if [ ! -x "$bin" ]; then
-  echo "$prog is not built yet: there is no $bin." >&2
+  say '{1} is not built yet: there is no {2}.' "$prog" "$bin" >&2
   exit 1
 fi
 # Whether the X server named by DISPLAY takes a connection (xdpyinfo gives up at once when it does not).
@@ -26,23 +41,30 @@ s = socket.socket(socket.AF_UNIX)
 s.connect(sys.argv[1])' "$path" 2>/dev/null
 }
 state() {  # 'the X11 display ":1" does not answer' or 'DISPLAY is not set'
-  if [ -n "${!1:-}" ]; then echo "the $2 display \"${!1}\" does not answer"; else echo "$1 is not set"; fi
+  local value
+  value=$(printenv "$1")
+  if [ -n "$value" ]; then
+    say 'the {1} display "{2}" does not answer' "$2" "$value"
+  else
+    say '{1} is not set' "$1"
+  fi
 }
 no_display() {
-  echo "$prog needs a display: $1" >&2
-  echo "Run it from a desktop session, or start a virtual one, e.g.: xvfb-run -a make run PROGRAM=$prog" >&2
+  say '{1} needs a display: {2}' "$prog" "$1" >&2
+  say 'Run it from a desktop session, or start a virtual one, e.g.: xvfb-run -a make run PROGRAM={1}' "$prog" >&2
   exit 1
 }
 if [ "${TK_BACKEND:-sdl2}" = sdl2 ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
   case "${TK_VIDEO:-}" in
-    x11) x11_answers || no_display "TK_VIDEO asks for X11, and $(state DISPLAY X11)." ;;
-    wayland) wayland_answers || no_display "TK_VIDEO asks for Wayland, and $(state WAYLAND_DISPLAY Wayland)." ;;
+    x11) x11_answers || no_display "$(say 'TK_VIDEO asks for X11, and {1}.' "$(state DISPLAY X11)")" ;;
+    wayland) wayland_answers ||
+      no_display "$(say 'TK_VIDEO asks for Wayland, and {1}.' "$(state WAYLAND_DISPLAY Wayland)")" ;;
     *)
       if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-        no_display "no display is set (neither DISPLAY for X11 nor WAYLAND_DISPLAY for Wayland)."
+        no_display "$(say 'no display is set (neither DISPLAY for X11 nor WAYLAND_DISPLAY for Wayland).')"
       fi
       if ! wayland_answers && ! x11_answers; then
-        no_display "no display answers ($(state DISPLAY X11); $(state WAYLAND_DISPLAY Wayland))."
+        no_display "$(say 'no display answers ({1}; {2}).' "$(state DISPLAY X11)" "$(state WAYLAND_DISPLAY Wayland)")"
       fi
       ;;
   esac

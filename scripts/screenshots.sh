@@ -32,3 +32,16 @@ drag_piece() {
 shoot tileslide
 shoot picjigsaw drag_piece
 shoot bmpshow press_button
+
+# bmpshow's error box in Slovak: a file that is not there, in a Slovak locale.
+start_app env LANG=sk_SK.UTF-8 build/bin/bmpshow chýba.bmp
+w=$(wait_window Form1)
+sleep 0.5
+press_button "$w"
+box=$(wait_window bmpshow)
+sleep 0.3
+screenshot "$box" "$out/bmpshow-error-sk.png"
+key "$box" Return
+close_window "$w"
+wait_exit >/dev/null
+echo "wrote $out/bmpshow-error-sk.png"

@@ -17,10 +17,12 @@ mv "$tmp/stage" "$tmp/moved"
 prefix="$tmp/moved"
 declare -A program=([tileslide]=games/tileslide [picjigsaw]=games/picjigsaw [bmpshow]=bin/bmpshow)
 declare -A manual=([tileslide]=man6/tileslide.6.gz [picjigsaw]=man6/picjigsaw.6.gz [bmpshow]=man1/bmpshow.1.gz)
+# Desktop entries and metainfo are named by the AppStream id.
+id=org.example.desktoptrio
 for name in tileslide picjigsaw bmpshow; do
-  for f in "${program[$name]}" "share/man/${manual[$name]}" share/applications/$name.desktop \
-           share/metainfo/org.example.desktoptrio.$name.metainfo.xml share/icons/hicolor/scalable/apps/$name.svg \
-           share/doc/$name/copyright share/doc/$name/changelog.gz; do
+  for f in "${program[$name]}" "share/man/${manual[$name]}" share/applications/$id.$name.desktop \
+           share/metainfo/$id.$name.metainfo.xml share/icons/hicolor/scalable/apps/$name.svg \
+           share/doc/$name/copyright share/doc/$name/changelog.gz share/locale/sk/LC_MESSAGES/$name.mo; do
     [ -e "$prefix/$f" ] || fail "$f is not installed"
   done
   for size in 16 32 48 64 128 256; do
@@ -34,8 +36,8 @@ done
 # The two that open a picture take the file a desktop hands them; tileslide takes none.
 declare -A exec_line=([tileslide]="tileslide" [picjigsaw]="picjigsaw %f" [bmpshow]="bmpshow %f")
 for name in tileslide picjigsaw bmpshow; do
-  grep -qx "Exec=${exec_line[$name]}" "$prefix/share/applications/$name.desktop" ||
-    fail "$name.desktop does not start its program as 'Exec=${exec_line[$name]}'"
+  grep -qx "Exec=${exec_line[$name]}" "$prefix/share/applications/$id.$name.desktop" ||
+    fail "$id.$name.desktop does not start its program as 'Exec=${exec_line[$name]}'"
 done
 
 # "Open with" on a BMP, as a desktop without a session works it out from the installed prefix alone:
@@ -50,10 +52,10 @@ mime_env=(env -i PATH="$prefix/bin:$prefix/games:$PATH" LANG=C.UTF-8 HOME="$tmp/
 for type in image/bmp image/x-bmp image/x-ms-bmp; do
   registered=$("${mime_env[@]}" gio mime "$type" 2>&1 | sed -n '/^Registered applications:/,/^[^[:space:]]/s/^[[:space:]]\+//p' |
     sort | tr '\n' ' ')
-  [ "$registered" = "bmpshow.desktop picjigsaw.desktop " ] ||
+  [ "$registered" = "$id.bmpshow.desktop $id.picjigsaw.desktop " ] ||
     fail "gio mime $type registers: '$registered', expected bmpshow and picjigsaw"
   default=$("${mime_env[@]}" xdg-mime query default "$type" 2>&1)
-  [[ "$default" =~ ^(bmpshow|picjigsaw)\.desktop$ ]] || fail "xdg-mime query default $type: '$default'"
+  [[ "$default" =~ ^$id\.(bmpshow|picjigsaw)\.desktop$ ]] || fail "xdg-mime query default $type: '$default'"
 done
 # The cache is the desktop's, not ours: the uninstall below must not meet it.
 rm "$apps/mimeinfo.cache"

@@ -17,6 +17,8 @@ packages=(
   "picjigsaw games /usr/games/picjigsaw /usr/share/man/man6/picjigsaw.6.gz"
   "bmpshow graphics /usr/bin/bmpshow /usr/share/man/man1/bmpshow.1.gz"
 )
+# Desktop entries and metainfo are named by the AppStream id.
+id=org.example.desktoptrio
 for row in "${packages[@]}"; do
   read -r name section program manual <<<"$row"
   deb=$(ls "$tmp"/out/${name}_*.deb 2>/dev/null) || fail "no package $name"
@@ -30,9 +32,9 @@ for row in "${packages[@]}"; do
   root="$tmp/root"
   dpkg-deb -x "$deb" "$root"
   dpkg-deb -x "$dbgsym" "$tmp/dbgsym"
-  for f in "$program" "$manual" /usr/share/applications/$name.desktop \
-           /usr/share/metainfo/org.example.desktoptrio.$name.metainfo.xml /usr/share/doc/$name/copyright \
-           /usr/share/icons/hicolor/scalable/apps/$name.svg; do
+  for f in "$program" "$manual" /usr/share/applications/$id.$name.desktop \
+           /usr/share/metainfo/$id.$name.metainfo.xml /usr/share/doc/$name/copyright \
+           /usr/share/icons/hicolor/scalable/apps/$name.svg /usr/share/locale/sk/LC_MESSAGES/$name.mo; do
     [ -e "$root$f" ] || fail "$f is not in $name"
   done
   for size in 16 32 48 64 128 256; do
@@ -45,7 +47,11 @@ for row in "${packages[@]}"; do
   [ -n "$build_id" ] && [ -e "$debug" ] || fail "$name-dbgsym has no symbols for build id '$build_id'"
   readelf -S "$debug" | grep -q debug_info || fail "$debug holds no debug information"
 
-  desktop-file-validate "$root/usr/share/applications/$name.desktop" >"$tmp/desktop.txt" 2>&1 || true
+  # Debian 12's desktop-file-validate (0.26) predates version 1.5 of the format, which brought
+  # SingleMainWindow: that one key is all it may take for an unknown extension.
+  desktop-file-validate "$root/usr/share/applications/$id.$name.desktop" 2>&1 |
+    grep -v ': error: file contains key "SingleMainWindow" in group "Desktop Entry", but keys extending the format should start with "X-"$' \
+    >"$tmp/desktop.txt" || true
   [ ! -s "$tmp/desktop.txt" ] || fail "desktop-file-validate on $name: $(cat "$tmp/desktop.txt")"
 done
 
@@ -61,11 +67,18 @@ lintian -I --tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-
 for f in "$root"/usr/share/metainfo/*.xml; do
   appstreamcli validate --pedantic --no-net --no-color "$f" >"$tmp/appstream.txt" 2>&1 ||
     fail "appstreamcli validate on $(basename "$f"): $(cat "$tmp/appstream.txt")"
-  ! grep -E '^ *[EWI]:' "$tmp/appstream.txt" || fail "appstreamcli has remarks on $(basename "$f")"
+  # Debian 12's appstreamcli (0.16.1) predates <developer>, which took developer_name's place:
+  # its note on that one tag is expected; check_metadata.py below checks the tag instead.
+  ! grep -E '^ *[EWI]:' "$tmp/appstream.txt" | grep -vE '^I: [a-z.]+:[0-9]+: unknown-tag developer$' ||
+    fail "appstreamcli has remarks on $(basename "$f")"
 done
 appstreamcli validate-tree --pedantic --no-net --no-color "$root" >"$tmp/appstream.txt" 2>&1 ||
   fail "appstreamcli validate-tree: $(cat "$tmp/appstream.txt")"
 ! grep -E '^ *[EW]:' "$tmp/appstream.txt" || fail "appstreamcli validate-tree has remarks"
+# What Debian 12's appstreamcli does not ask for yet: developer id, component id = desktop file name,
+# supports, requires, translation, branding, bug tracker, SingleMainWindow and the Slovak entries.
+python3 "$(dirname "$0")/../packaging/check_metadata.py" "$root" sk >"$tmp/metadata.txt" 2>&1 ||
+  fail "metadata check: $(cat "$tmp/metadata.txt")"
 
 for row in "${packages[@]}"; do
   read -r name section program manual <<<"$row"

@@ -9,6 +9,13 @@
   var status = document.getElementById('picture-status');
   var current = null;  // the running program's module
   var drops = 0;       // files handed over so far, each written under a name of its own
+  var l10n = window.tkL10n || {tr: function (text) { return text; }, language: null};
+  var tr = l10n.tr;
+  // "{1} is not running." with its arguments in place.
+  function format(pattern) {
+    var args = arguments;
+    return pattern.replace(/\{(\d)\}/g, function (all, n) { return n < args.length ? args[n] : all; });
+  }
 
   // What the page's tests and benchmarks read: when the running program's first picture reached the
   // canvas (ms after navigation began), the running module, and how many times a program started.
@@ -32,14 +39,20 @@
         current = page.module = m;
         m.ENV.TK_BACKEND = 'web';
         m.ENV.DRIVE_ROOT = '/drives';
+        // The toolkit's texts (error boxes) in the page's language, from the catalogue preloaded
+        // under /locale.
+        if (l10n.language) {
+          m.ENV.LANG = l10n.languages.split(':')[0] + '.UTF-8';
+          m.ENV.LANGUAGE = l10n.languages;
+        }
       }],
       onPicture: function () {
         if (page.firstPicture === null) page.firstPicture = performance.now();
       },
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); },
-      onAbort: function (what) { fail(program + ' stopped: ' + what); },
-    }).catch(function (err) { fail(program + ' could not start: ' + err); });
+      onAbort: function (what) { fail(format(tr('{1} stopped: {2}'), program, what)); },
+    }).catch(function (err) { fail(format(tr('{1} could not start: {2}'), program, err)); });
   }
 
   // A file chosen or dropped reaches the program as a file dropped on its window, as on the desktop:
@@ -48,7 +61,7 @@
     if (!file) return;
     file.arrayBuffer().then(function (buffer) {
       if (!current || !current.tkwebDrop) {
-        status.textContent = program + ' is not running.';
+        status.textContent = format(tr('{1} is not running.'), program);
         return;
       }
       var dir = '/dropped/' + (++drops);
@@ -56,17 +69,18 @@
       var path = dir + '/' + file.name.replace(/\//g, '_');
       current.FS.writeFile(path, new Uint8Array(buffer));
       current.tkwebDrop(path);
-      status.textContent = pictureMode === 'new-game' ? file.name + ' is the picture of a new game.'
-                                                     : file.name + ' is shown, and read again at each press.';
-    }, function (err) { status.textContent = 'Cannot read ' + file.name + ': ' + err; });
+      status.textContent = format(pictureMode === 'new-game' ? tr('{1} is the picture of a new game.')
+                                                            : tr('{1} is shown, and read again at each press.'),
+                                  file.name);
+    }, function (err) { status.textContent = format(tr('Cannot read {1}: {2}'), file.name, err); });
   }
 
   if (pictureMode) {
     var chooser = document.getElementById('picture');
     var input = document.getElementById('picture-file');
     document.getElementById('picture-help').textContent = pictureMode === 'new-game'
-        ? 'a new game starts with it as the picture.'
-        : 'it is shown at once, and read again at each press of the button.';
+        ? tr('a new game starts with it as the picture.')
+        : tr('it is shown at once, and read again at each press of the button.');
     chooser.hidden = false;
     input.addEventListener('change', function () {
       usePicture(input.files[0]);

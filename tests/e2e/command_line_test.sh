@@ -58,4 +58,43 @@ for prog in tileslide picjigsaw bmpshow; do
     [ ! -s "$TMP/$other" ] || { echo "FAIL: $prog $args: wrote to std$other:" >&2; cat "$TMP/$other" >&2; exit 1; }
   done
 done
+
+# The same answers in Slovak for a Slovak locale, found in the build's catalogue whether or not the
+# machine has the locale; byte for byte the English ones for C, POSIX, English or a language without
+# a catalogue, LANGUAGE included.
+declare -A SLOVAK_SUMMARY=(
+  [tileslide]="Zoraďte pätnásť očíslovaných dlaždíc na doske 4 × 4."
+  [picjigsaw]="Presuňte 25 dielikov obrázka s rybami na ich miesta; zapadnú do nich."
+  [bmpshow]="Načíta súbor bitmapy Windows a zobrazí ho v okne."
+)
+lang_env=(env -u DISPLAY -u WAYLAND_DISPLAY -u TK_BACKEND -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG)
+for prog in tileslide picjigsaw bmpshow; do
+  "${lang_env[@]}" "$BIN/$prog" --help >"$TMP/english"
+  "${lang_env[@]}" "$BIN/$prog" --frobnicate 2>"$TMP/english.err" || true
+  for setting in LANG=C LC_ALL=POSIX LANG=en_US.UTF-8 LANG=de_DE.UTF-8 "LANG=C LANGUAGE=sk" \
+                 "LANG=en_GB.UTF-8 LANGUAGE=en:sk" "LC_ALL=C LANG=sk_SK.UTF-8"; do
+    # shellcheck disable=SC2086  # the settings split at spaces on purpose
+    "${lang_env[@]}" $setting "$BIN/$prog" --help | cmp -s - "$TMP/english" ||
+      { echo "FAIL: $prog --help with $setting is not the English text" >&2; exit 1; }
+    # shellcheck disable=SC2086
+    { "${lang_env[@]}" $setting "$BIN/$prog" --frobnicate 2>&1 >/dev/null || true; } | cmp -s - "$TMP/english.err" ||
+      { echo "FAIL: $prog --frobnicate with $setting is not the English text" >&2; exit 1; }
+  done
+  for setting in LANG=sk_SK.UTF-8 "LANG=de_DE.UTF-8 LANGUAGE=sk" LC_MESSAGES=sk_SK; do
+    # shellcheck disable=SC2086
+    "${lang_env[@]}" $setting "$BIN/$prog" --help >"$TMP/slovak"
+    file=""
+    [ "${TAKES_FILE[$prog]}" = 1 ] && file=" [--] [SÚBOR]"
+    for want in "Použitie: $prog [--help | --version]$file" "${SLOVAK_SUMMARY[$prog]}" "Premenné prostredia:" \
+                "  TK_BACKEND  okenný systém: sdl2 (predvolený) alebo headless (bez okna, pre skripty)"; do
+      grep -qxF -- "$want" "$TMP/slovak" ||
+        { echo "FAIL: $prog --help with $setting has no line '$want':" >&2; cat "$TMP/slovak" >&2; exit 1; }
+    done
+    # shellcheck disable=SC2086
+    rc=0
+    "${lang_env[@]}" $setting "$BIN/$prog" --frobnicate 2>"$TMP/slovak.err" || rc=$?
+    [ "$rc" = 2 ] && grep -qxF "$prog: neznámy argument \"--frobnicate\"" "$TMP/slovak.err" ||
+      { echo "FAIL: $prog --frobnicate with $setting:" >&2; cat "$TMP/slovak.err" >&2; exit 1; }
+  done
+done
 echo "PASS"

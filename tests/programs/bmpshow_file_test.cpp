@@ -2,6 +2,7 @@
 // c:\bitmap3.bmp) or dropped on the window (drawn at once, then read at each press).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "bmpshow_fixture.h"
 #include "bmpshow_window.h"
 #include "paths.h"
+#include "core/translation.h"
 #include "ui/command_line.h"
 
 namespace fs = std::filesystem;
@@ -113,6 +115,26 @@ TEST(BmpShowGivenFile, AFileThatCannotBeReadIsNamedAsGiven) {
     EXPECT_TRUE(tk_test::SameSurface(EmptyArea(), w.Shown()));
     EXPECT_FALSE(Form1->Button1->Pressed());
   }
+}
+
+// In a Slovak locale (generated on the machine or not) the box the toolkit makes speaks Slovak, down
+// to the system's reason.
+TEST(BmpShowGivenFile, TheErrorBoxIsSlovakInASlovakLocale) {
+  const fs::path work = tk_test::TempDir();
+  WorkingFolder inWork(work);
+  const char* saved = std::getenv("LANG");
+  const std::string savedLang = saved ? saved : "";
+  setenv("LANG", "sk_SK.UTF-8", 1);
+  tk::SelectMessages("bmpshow");
+  {
+    Window w(Given({"chýba.bmp"}));
+    w.Press();
+    ASSERT_EQ(w.app.Messages().size(), 1u);
+    EXPECT_EQ(w.app.Messages()[0].Text,
+              "Súbor \"chýba.bmp\" sa nedá otvoriť: taký súbor ani priečinok neexistuje.");
+  }
+  if (saved) setenv("LANG", savedLang.c_str(), 1); else unsetenv("LANG");
+  tk::UseMessages(std::nullopt);
 }
 
 class BmpShowDrop : public ::testing::Test {

@@ -1,6 +1,7 @@
 // The back-end registry of the desktop build: every window system it can open, by name.
 #include "backend/headless/headless_entry.h"
 #include "backend/sdl2/sdl2_backend.h"
+#include "core/translation.h"
 #include "ui/window_system.h"
 
 namespace tk {
@@ -13,8 +14,8 @@ constexpr BackendEntry kBackends[] = {
     {.name = "sdl2",
      .create = OpenSdl2,
      .isDefault = true,
-     .settings =
-         "  TK_VIDEO    the display sdl2 uses: x11 or wayland (default: Wayland in a Wayland session)\n"},
+     .settings = TrNoop(
+         "  TK_VIDEO    the display sdl2 uses: x11 or wayland (default: Wayland in a Wayland session)\n")},
     kHeadlessEntry,
 };
 

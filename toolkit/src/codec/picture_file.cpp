@@ -20,25 +20,33 @@
 #include "codec/bmp_format.h"
 #include "codec/mapped_read.h"
 #include "core/error.h"
+#include "core/translation.h"
 
 namespace tk {
 namespace {
 
 [[noreturn]] void ThrowCannotOpen(const std::string& shownName, const std::string& why) {
-  throw EInOutError("Cannot open file \"" + shownName + "\": " + why);
+  throw EInOutError(Format(Tr("Cannot open file \"{1}\": {2}"), {shownName, why}));
 }
 
 [[noreturn]] void ThrowInvalid(const std::string& shownName, const std::string& reason) {
-  throw EInvalidGraphic("File \"" + shownName + "\" is not a valid bitmap: " + reason);
+  throw EInvalidGraphic(Format(Tr("File \"{1}\" is not a valid bitmap: {2}"), {shownName, reason}));
 }
+
+// The system's reason for `error`, in the user's language when the catalogue has it (the programs run
+// in the C locale, where the system says it in English). These are the ones a picture file meets most.
+[[maybe_unused]] constexpr const char* kCommonReasons[] = {
+    TrNoop("No such file or directory"), TrNoop("Permission denied"), TrNoop("Is a directory"),
+    TrNoop("Not a directory"), TrNoop("File name too long"), TrNoop("Too many levels of symbolic links")};
+std::string SystemReason(int error) { return Tr(std::strerror(error)); }
 
 // Why something that is not a regular file is not read.
 std::string NotAFile(mode_t mode) {
-  if (S_ISDIR(mode)) return std::strerror(EISDIR);
-  if (S_ISFIFO(mode)) return "it is a pipe (FIFO), not a file";
-  if (S_ISSOCK(mode)) return "it is a socket, not a file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
-  return "it is not a regular file";
+  if (S_ISDIR(mode)) return SystemReason(EISDIR);
+  if (S_ISFIFO(mode)) return Tr("it is a pipe (FIFO), not a file");
+  if (S_ISSOCK(mode)) return Tr("it is a socket, not a file");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return Tr("it is a device, not a file");
+  return Tr("it is not a regular file");
 }
 
 // The reason open() failed. Opening a socket fails with "No such device or address"; say what it is.
@@ -46,7 +54,7 @@ std::string OpenFailure(const std::filesystem::path& file, int error) {
   struct stat info {};
   if (error == ENXIO && ::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
     return NotAFile(info.st_mode);
-  return std::strerror(error);
+  return SystemReason(error);
 }
 
 class FileDescriptor {
@@ -70,7 +78,7 @@ std::size_t ReadHead(int fd, std::uint8_t* into, std::size_t size, const std::st
     const ssize_t n = ::pread(fd, into + got, size - got, static_cast<off_t>(got));
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowCannotOpen(shownName, std::strerror(errno));
+      ThrowCannotOpen(shownName, SystemReason(errno));
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
@@ -85,7 +93,7 @@ class Mapping {
     void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (at == MAP_FAILED) {
       if (errno == ENOMEM) throw std::bad_alloc();
-      ThrowCannotOpen(shownName, std::strerror(errno));
+      ThrowCannotOpen(shownName, SystemReason(errno));
     }
     data_ = static_cast<const std::uint8_t*>(at);
   }
@@ -112,7 +120,7 @@ Surface Load(const std::filesystem::path& file, const std::string& shownName) {
   const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) ThrowCannotOpen(shownName, OpenFailure(file, errno));
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) ThrowCannotOpen(shownName, std::strerror(errno));
+  if (::fstat(fd.get(), &info) != 0) ThrowCannotOpen(shownName, SystemReason(errno));
   if (!S_ISREG(info.st_mode)) ThrowCannotOpen(shownName, NotAFile(info.st_mode));
   const auto fileSize = static_cast<std::uint64_t>(info.st_size);
   if (fileSize == 0) return Surface();
@@ -144,13 +152,13 @@ Surface Load(const std::filesystem::path& file, const std::string& shownName) {
   const bool intact = ReadMapped(mapping.bytes(), [&](std::span<const std::uint8_t> bytes) {
     decoded = bmp::Decode(bytes, bmp::kMaxPixels, letGo);
   });
-  if (!intact) ThrowCannotOpen(shownName, "the file was cut short while it was read");
+  if (!intact) ThrowCannotOpen(shownName, Tr("the file was cut short while it was read"));
   if (!decoded.ok()) ThrowInvalid(shownName, decoded.error);
   return std::move(decoded.picture);
 }
 
 std::string NotEnoughMemory(const std::string& shownName) {
-  return "Cannot load file \"" + shownName + "\": not enough memory";
+  return Format(Tr("Cannot load file \"{1}\": not enough memory"), {shownName});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "core/translation.h"
 
 #ifndef TK_SOURCE_DRIVES
 #define TK_SOURCE_DRIVES ""
@@ -50,7 +51,7 @@ fs::path MatchEntry(const fs::path& dir, const std::string& name) {
 }
 
 [[noreturn]] void Refuse(const std::string& path, const std::string& why) {
-  throw EInOutError("Cannot open file \"" + path + "\": " + why);
+  throw EInOutError(Format(Tr("Cannot open file \"{1}\": {2}"), {path, why}));
 }
 
 }  // namespace
@@ -73,12 +74,12 @@ bool IsDrivePath(const std::string& name) {
 
 fs::path ResolveFileName(const std::string& name) {
   if (IsDrivePath(name)) return ResolveDrivePath(name);
-  if (name.find('\0') != std::string::npos) Refuse(name, "the path holds a NUL character");
+  if (name.find('\0') != std::string::npos) Refuse(name, Tr("the path holds a NUL character"));
   return fs::path(name);
 }
 
 fs::path ResolveDrivePath(const std::string& windowsPath, const fs::path& root) {
-  if (!IsDrivePath(windowsPath)) Refuse(windowsPath, "not a drive path");
+  if (!IsDrivePath(windowsPath)) Refuse(windowsPath, Tr("not a drive path"));
   std::vector<std::string> names;
   names.push_back(
       std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath[0])))));
@@ -86,11 +87,11 @@ fs::path ResolveDrivePath(const std::string& windowsPath, const fs::path& root) 
   for (std::size_t i = 2; i <= windowsPath.size(); ++i) {
     const char c = i < windowsPath.size() ? windowsPath[i] : '\\';
     if (c == '\\' || c == '/') {
-      if (current == "..") Refuse(windowsPath, "the path leaves the drive");
+      if (current == "..") Refuse(windowsPath, Tr("the path leaves the drive"));
       if (!current.empty() && current != ".") names.push_back(current);
       current.clear();
     } else if (c == '\0') {
-      Refuse(windowsPath, "the path holds a NUL character");
+      Refuse(windowsPath, Tr("the path holds a NUL character"));
     } else {
       current += c;
     }

@@ -12,6 +12,7 @@
 #include "core/drives.h"
 #include "core/parameters.h"
 #include "core/program_identity.h"
+#include "core/translation.h"
 #include "ui/window_system.h"
 
 #ifndef TK_VERSION
@@ -22,49 +23,62 @@ namespace tk {
 
 namespace {
 
+// The characters of UTF-8 `text` (its bytes other than continuation bytes).
+std::size_t Utf8Length(const std::string& text) {
+  std::size_t n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
 // The registered back ends as --help lists them: "a (default), b (what it is) or c (...)".
 std::string BackendChoices() {
   const auto entries = RegisteredBackends();
-  std::string text;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i > 0) text += i + 1 == entries.size() ? " or " : ", ";
-    text += entries[i].name;
-    if (entries[i].isDefault) {
-      text += " (default)";
-    } else if (entries[i].help) {
-      text += std::string(" (") + entries[i].help + ")";
+  std::vector<std::string> names;
+  for (const BackendEntry& entry : entries) {
+    if (entry.isDefault) {
+      // TRANSLATORS: a back end's name in the list of TK_BACKEND's values of --help.
+      names.push_back(Format(Tr("{1} (default)"), {entry.name}));
+    } else if (entry.help) {
+      names.push_back(Format("{1} ({2})", {entry.name, Tr(entry.help)}));
+    } else {
+      names.push_back(entry.name);
     }
   }
-  return text;
+  std::string text;
+  for (std::size_t i = 0; i + 1 < names.size(); ++i) text += (i > 0 ? ", " : "") + names[i];
+  if (names.size() < 2) return text + (names.empty() ? "" : names.back());
+  // TRANSLATORS: the last two choices of a list: "a, b or c".
+  return Format(Tr("{1} or {2}"), {text, names.back()});
 }
 
 std::string Usage(const std::string& program, const std::optional<FileOperand>& file) {
-  std::string text = "Usage: " + program + " [--help | --version]";
-  text += file ? " [--] [" + file->name + "]\n" : "\n";
-  if (const char* summary = RegisteredProgramIdentity().summary) text += std::string(summary) + ".\n";
+  std::string text = Format(Tr("Usage: {1} [--help | --version]"), {program});
+  text += file ? " [--] [" + std::string(Tr(file->name.c_str())) + "]\n" : "\n";
+  if (const char* summary = RegisteredProgramIdentity().summary) text += std::string(Tr(summary)) + ".\n";
   if (file) {
-    // The name in a column of its own, its lines beside it.
-    std::string name = "  " + file->name;
-    name.resize(std::max<std::size_t>(name.size() + 2, 14), ' ');
+    // The name in a column of its own, its lines beside it (the column counts characters, not bytes).
+    const std::string help = Tr(file->help.c_str());
+    std::string name = "  " + std::string(Tr(file->name.c_str()));
+    name += std::string(std::max<std::size_t>(Utf8Length(name) + 2, 14) - Utf8Length(name), ' ');
+    const std::string indent(Utf8Length(name), ' ');
     text += "\n";
     std::size_t start = 0;
-    for (bool first = true; start <= file->help.size(); first = false) {
-      const std::size_t end = std::min(file->help.find('\n', start), file->help.size());
-      text += (first ? name : std::string(name.size(), ' ')) + file->help.substr(start, end - start) + "\n";
+    for (bool first = true; start <= help.size(); first = false) {
+      const std::size_t end = std::min(help.find('\n', start), help.size());
+      text += (first ? name : indent) + help.substr(start, end - start) + "\n";
       start = end + 1;
     }
   }
-  text +=
-      "\n"
-      "Environment:\n"
-      "  DRIVE_ROOT  the folder that stands for the Windows drives: a path X:\\dir\\file is read as\n"
-      "              $DRIVE_ROOT/x/dir/file (default: the sample pictures that come with the program)\n"
-      "  TK_SCALE    a whole factor from 1 to 8 by which the window is enlarged on the screen\n"
-      "              (default: from the desktop's Xft.dpi setting; 192 DPI gives 2)\n"
-      "  TK_BACKEND  the window system: " +
-      BackendChoices() + "\n";
+  text += Format(Tr("\n"
+                    "Environment:\n"
+                    "  DRIVE_ROOT  the folder that stands for the Windows drives: a path X:\\dir\\file is read as\n"
+                    "              $DRIVE_ROOT/x/dir/file (default: the sample pictures that come with the program)\n"
+                    "  TK_SCALE    a whole factor from 1 to 8 by which the window is enlarged on the screen\n"
+                    "              (default: from the desktop's Xft.dpi setting; 192 DPI gives 2)\n"
+                    "  TK_BACKEND  the window system: {1}\n"),
+                 {BackendChoices()});
   for (const BackendEntry& entry : RegisteredBackends())
-    if (entry.settings) text += entry.settings;
+    if (entry.settings) text += Tr(entry.settings);
   return text;
 }
 
@@ -104,16 +118,16 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, const std::str
     return {CommandLineReply{0, false, program + " " TK_VERSION "\n"}, {}};
   // --help and --version stand alone: what follows them is what the program does not take.
   if (args.size() > 1 && (args[0] == "--help" || args[0] == "--version"))
-    return refuse("unknown argument \"" + args[1] + "\"");
+    return refuse(Format(Tr("unknown argument \"{1}\""), {args[1]}));
   std::vector<std::string> parameters;
   bool options = true;
   for (const std::string& arg : args) {
     if (options && arg == "--" && file) {
       options = false;
     } else if ((options && arg.size() > 1 && arg[0] == '-') || !file) {
-      return refuse("unknown argument \"" + arg + "\"");
+      return refuse(Format(Tr("unknown argument \"{1}\""), {arg}));
     } else if (!parameters.empty()) {
-      return refuse("one " + file->name + " at most, not \"" + arg + "\" as well");
+      return refuse(Format(Tr("one {1} at most, not \"{2}\" as well"), {Tr(file->name.c_str()), arg}));
     } else {
       parameters.push_back(AsLocalPath(arg));
     }
@@ -122,6 +136,8 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, const std::str
 }
 
 void HandleCommandLine(const std::string& program, const std::optional<FileOperand>& file) {
+  // The toolkit's texts from here on in the user's language: the program's catalogue is named after it.
+  SelectMessages(program);
   std::vector<std::string> args = OwnArguments();
   const CommandLine line = ReadCommandLine(args, program, file);
   if (line.reply) {

@@ -7,6 +7,7 @@
 #include "text/font.h"
 #include "ui/font_of.h"
 #include "ui/test_hooks.h"
+#include "core/translation.h"
 
 namespace {
 int liveBitmaps = 0;
@@ -92,7 +93,7 @@ int tk::testing::LiveBitmaps() { return liveBitmaps; }
 void tk::testing::FailBitmapSizeChangesAfter(int count) { sizeChangesLeft = count; }
 
 void TBitmap::CheckResources() {
-  if (sizeChangesLeft == 0) throw tk::EOutOfResources("Out of system resources");
+  if (sizeChangesLeft == 0) throw tk::EOutOfResources(tk::Tr("Out of system resources"));
   if (sizeChangesLeft > 0) --sizeChangesLeft;
 }
 

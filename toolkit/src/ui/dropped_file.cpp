@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "core/error.h"
+#include "core/translation.h"
 
 namespace tk {
 
@@ -73,11 +74,11 @@ std::string DroppedFile(const std::vector<std::string>& dropped, bool text) {
     if (path.empty() && !t.empty() && t.front() == '/' && t.find_first_of("\r\n") == std::string::npos)
       path = t;
     if (!path.empty() && IsFile(path)) return path;
-    throw Exception("Only a file can be dropped here; the text dropped names no file: " + Quoted(t));
+    throw Exception(Format(Tr("Only a file can be dropped here; the text dropped names no file: {1}"), {Quoted(t)}));
   }
-  if (dropped.empty()) throw Exception("Nothing was dropped that could be opened");
+  if (dropped.empty()) throw Exception(Tr("Nothing was dropped that could be opened"));
   if (dropped.size() > 1)
-    throw Exception("Drop one file at a time; " + std::to_string(dropped.size()) + " files were dropped");
+    throw Exception(Format(Tr("Drop one file at a time; {1} files were dropped"), {std::to_string(dropped.size())}));
   return dropped.front();
 }
 

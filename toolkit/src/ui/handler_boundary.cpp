@@ -1,5 +1,6 @@
 // The handler boundary: a handler's exception becomes an error box and the event loop goes on.
 #include "ui/handler_boundary.h"
+#include "core/translation.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -16,7 +17,7 @@ void HandlerBoundary::run(const std::function<void()>& call) noexcept {
   } catch (const std::exception& e) {
     report(e.what());
   } catch (...) {
-    report("Unknown error");
+    report(Tr("Unknown error"));
   }
 }
 

@@ -2,6 +2,7 @@
 #include "ui/window_system.h"
 
 #include "core/error.h"
+#include "core/translation.h"
 
 namespace tk {
 
@@ -11,13 +12,13 @@ const BackendEntry& FindBackend(std::string_view name) {
     if (entry.name == name) return entry;
     known += (known.empty() ? "" : ", ") + std::string(entry.name);
   }
-  throw Exception("Unknown window back end \"" + std::string(name) + "\" (known: " + known + ")");
+  throw Exception(Format(Tr("Unknown window back end \"{1}\" (known: {2})"), {name, known}));
 }
 
 const BackendEntry& DefaultBackend() {
   for (const BackendEntry& entry : RegisteredBackends())
     if (entry.isDefault) return entry;
-  throw Exception("No default window back end is registered");
+  throw Exception(Tr("No default window back end is registered"));
 }
 
 std::unique_ptr<Backend> CreateBackend(std::string_view name) { return FindBackend(name).create(); }

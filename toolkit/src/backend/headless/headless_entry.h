@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "backend/headless/headless.h"
+#include "core/translation.h"
 
 namespace tk {
 
@@ -10,6 +11,6 @@ inline std::unique_ptr<Backend> OpenHeadless() { return std::make_unique<Headles
 
 // No screen: a program run here answers its boxes itself, so their text goes to standard error.
 inline constexpr BackendEntry kHeadlessEntry{
-    .name = "headless", .create = OpenHeadless, .help = "no window, for scripts", .echoesBoxes = true};
+    .name = "headless", .create = OpenHeadless, .help = TrNoop("no window, for scripts"), .echoesBoxes = true};
 
 }  // namespace tk

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/error.h"
+#include "core/translation.h"
 
 #ifdef TK_HAVE_WAYLAND
 #include <wayland-client.h>
@@ -36,7 +37,7 @@ VideoDriverChoice ChooseVideoDriver(const VideoEnvironment& env) {
   if (Set(env.tkVideo)) {
     const std::string name = env.tkVideo;
     if (name != "x11" && name != "wayland")
-      throw Exception("TK_VIDEO must be x11 or wayland, not \"" + name + "\"");
+      throw Exception(Format(Tr("TK_VIDEO must be x11 or wayland, not \"{1}\""), {name}));
     if (name == "wayland" && seatless) NoSeat(env, " (TK_VIDEO=wayland)");
     return {name, true};
   }
@@ -50,10 +51,11 @@ VideoDriverChoice ChooseVideoDriver(const VideoEnvironment& env) {
   // Left to itself SDL would fall back to an off-screen driver here: windows nobody can see, and a
   // program that seems to hang.
   if (Set(env.waylandDisplay))
-    throw Exception("Cannot open a window: the Wayland display \"" + std::string(env.waylandDisplay) +
-                    "\" does not answer and no X11 display (DISPLAY) is set");
+    throw Exception(Format(
+        Tr("Cannot open a window: the Wayland display \"{1}\" does not answer and no X11 display (DISPLAY) is set"),
+        {env.waylandDisplay}));
   throw Exception(
-      "Cannot open a window: no display is set (neither DISPLAY for X11 nor WAYLAND_DISPLAY for Wayland)");
+      Tr("Cannot open a window: no display is set (neither DISPLAY for X11 nor WAYLAND_DISPLAY for Wayland)"));
 }
 
 std::string DescribeDisplay(const std::string& driver) {

@@ -7,6 +7,7 @@
 #include "backend/sdl2/wayland_present.h"
 #include "backend/sdl2/x11_errors.h"
 #include "core/error.h"
+#include "core/translation.h"
 
 namespace tk::sdl {
 
@@ -43,7 +44,7 @@ VideoSession::VideoSession() {
     SDL_Quit();
     RestoreDefaultXErrors();
     const std::string display = driver.ours ? DescribeDisplay(driver.name) : "";
-    throw Exception("Cannot open a window: " + (display.empty() ? reason : display + " (" + reason + ")"));
+    throw Exception(Format(Tr("Cannot open a window: {1}"), {display.empty() ? reason : display + " (" + reason + ")"}));
   }
   EndProgramOnLostDisplay();
   // A window destroyed by another client is seen by its DestroyNotify, which SDL itself ignores.
