@@ -126,9 +126,9 @@ class Backend {
 
   // What the window shows, in words, for screen readers: its controls in the order they were made,
   // sent again whenever that changes. A back end that serves no screen reader ignores it.
-  virtual void describe(WindowId /*id*/, const std::vector<AccessiblePart>& /*parts*/) {}
+  virtual void describe(WindowId, const std::vector<AccessiblePart>&) {}
   // Says a short text about what just changed in the window, after whatever is being said now.
-  virtual void announce(WindowId /*id*/, const std::string& /*text*/) {}
+  virtual void announce(WindowId, const std::string&) {}
 };
 
 // One back end as the registry lists it: everything the toolkit knows a back end by.
