@@ -79,10 +79,7 @@ struct TForm::Parts final : tk::ControlSite {
       }
       ws.describe(form.window_, parts);
     }
-    // A window that closes while a handler runs takes what it had left to say with it.
-    for (const std::string& text : std::exchange(announcements, {})) {
-      if (form.window_) ws.announce(form.window_, text);
-    }
+    for (const std::string& text : std::exchange(announcements, {})) ws.announce(form.window_, text);
   }
 
   TForm& form;
