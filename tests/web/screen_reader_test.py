@@ -177,8 +177,8 @@ async def bmpshow(page, args, workdir):
     assert t.texts(t.one("group", "Picture"))[0].startswith("c:\\bitmap3.bmp, ")
     await same_pixels(page, "the picture drawn", reference)
 
-    # A file that cannot be read: the error box, as an alert dialog, closed by Enter and then by its
-    # mirrored OK; each time the focus comes back to the canvas.
+    # A file that cannot be read: the error box, as an alert dialog, closed by Enter, by Escape and by
+    # its mirrored OK; each time the focus comes back to the canvas.
     drive_root = os.path.join(workdir, "drives")
     os.makedirs(os.path.join(drive_root, "c"))
     with open(os.path.join(drive_root, "c", "bitmap3.bmp"), "wb") as f:
@@ -187,7 +187,7 @@ async def bmpshow(page, args, workdir):
                     % json.dumps(list(page_test.BROKEN_BMP)))
     _, _, stderr = headless("bmpshow", args, "click 304 100; key enter", drive_root, workdir)
     text = stderr.split("] ", 1)[1].rstrip("\n")
-    for close in ("enter", "ok"):
+    for close in ("Enter", "Escape", "OK"):
         await activate(page, "#window-host", "Button1")
         t = await tree(page)
         box = t.one("alertdialog")
@@ -196,10 +196,10 @@ async def bmpshow(page, args, workdir):
             t.value(box, "description"), text)
         ok = t.one("button", "OK", within=box)
         assert t.focused() == [ok], "focus on %s, not on OK" % [t.value(n, "name") for n in t.focused()]
-        if close == "enter":
-            await page.key("Enter")
-        else:
+        if close == "OK":
             await activate(page, ".tk-box", "OK")
+        else:
+            await page.key(close)
         await page.settle()
         assert await page.eval("!document.querySelector('.tk-box')"), "the box is still open"
         assert await canvas_has_focus(page), "the focus did not come back to the canvas after " + close
