@@ -66,7 +66,9 @@ static bool present(int i) { return pieces[i] != nullptr && pieces[i]->bitmap !=
 
 static void cutAndScatter(TImage* Image1);
 
-static bool home(int i) { return present(i) && pieces[i]->x == pieces[i]->homeX && pieces[i]->y == pieces[i]->homeY; }
+static bool home(int i) {
+  return present(i) && pieces[i]->x == pieces[i]->homeX && pieces[i]->y == pieces[i]->homeY;
+}
 
 static int piecesHome() {
   int n = 0;

@@ -54,7 +54,8 @@ TEST_F(ScreenReaderTest, APieceLetGoHomeIsAnnouncedOnce) {
   DragPiece(1, 200, 100);  // away, then back
   EXPECT_EQ(DescribedLines(), (std::vector<std::string>{"0 of 25 pieces home."}));
   DragPiece(1, -2, 0);
-  EXPECT_EQ(Announced(), (std::vector<std::string>{"Piece 1 is home; 1 of 25.", "Piece 1 is home; 1 of 25."}));
+  EXPECT_EQ(Announced(),
+            (std::vector<std::string>{"Piece 1 is home; 1 of 25.", "Piece 1 is home; 1 of 25."}));
 }
 
 TEST_F(ScreenReaderTest, ThePieceTheKeysMoveIsNamedWithWhereItLies) {
@@ -65,15 +66,17 @@ TEST_F(ScreenReaderTest, ThePieceTheKeysMoveIsNamedWithWhereItLies) {
 
   Press(tk::Key::Tab);
   EXPECT_EQ(Announced(), (std::vector<std::string>{"Piece 1 picked."}));
-  EXPECT_EQ(DescribedLines(), (std::vector<std::string>{"0 of 25 pieces home.",
-                                                        "Piece 1 is picked, 20 across and 2 down from home."}));
+  EXPECT_EQ(DescribedLines(),
+            (std::vector<std::string>{"0 of 25 pieces home.",
+                                      "Piece 1 is picked, 20 across and 2 down from home."}));
   Press(tk::Key::Left, tk::kShift);
   Press(tk::Key::Left, tk::kShift);
   Press(tk::Key::Left);
   EXPECT_EQ(DescribedLines()[1], "Piece 1 is picked, -1 across and 2 down from home.");
   Press(tk::Key::Enter);  // let go within 4 pixels: home
   EXPECT_EQ(Announced().back(), "Piece 1 is home; 1 of 25.");
-  EXPECT_EQ(DescribedLines(), (std::vector<std::string>{"1 of 25 pieces home.", "Piece 1 is picked; it is home."}));
+  EXPECT_EQ(DescribedLines(),
+            (std::vector<std::string>{"1 of 25 pieces home.", "Piece 1 is picked; it is home."}));
 
   Press(tk::Key::Tab, tk::kShift);
   EXPECT_EQ(Announced().back(), "Piece 25 picked.");

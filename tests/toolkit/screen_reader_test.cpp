@@ -20,25 +20,17 @@ namespace {
 TEST(Spoken, ArgumentsTakeTheirPlaces) {
   struct Case {
     const char* text;
-    std::vector<std::string> args;
-    const char* expected;
+    const char* expected;  // with the arguments "7" and "{1}"
   };
   const Case cases[] = {
-      {"Tile {1} slid left.", {"7"}, "Tile 7 slid left."},
-      {"{2} before {1}, {2} again", {"a", "b"}, "b before a, b again"},
-      {"{3} has no argument; {0} is none", {"x"}, "{3} has no argument; {0} is none"},
-      {"braces {x} and a last {", {}, "braces {x} and a last {"},
-      {"{1}", {"{2}"}, "{2}"},  // an argument is not read again
+      {"Tile {1} slid left.", "Tile 7 slid left."},
+      {"{2} before {1}, {1} again", "{1} before 7, 7 again"},  // an argument is not read again
+      {"{3} has no argument; {0} is none", "{3} has no argument; {0} is none"},
+      {"braces {x}, {12} and a last {", "braces {x}, {12} and a last {"},
+      {"", ""},
   };
-  for (const Case& c : cases) {
-    std::string got;
-    switch (c.args.size()) {
-      case 0: got = Spoken(c.text); break;
-      case 1: got = Spoken(c.text, {c.args[0]}); break;
-      default: got = Spoken(c.text, {c.args[0], c.args[1]}); break;
-    }
-    EXPECT_EQ(got, c.expected) << c.text;
-  }
+  for (const Case& c : cases) EXPECT_EQ(Spoken(c.text, {"7", "{1}"}), c.expected) << c.text;
+  EXPECT_EQ(Spoken("Board"), "Board");
 }
 
 class TWordsForm : public TForm {
@@ -65,8 +57,12 @@ const TFormLayout<TWordsForm> kLayout = {
                                           .Width = 100,
                                           .Height = 30,
                                           .Caption = "two\nlines"},
-                 TImageLayout<TWordsForm>{
-                     .Field = &TWordsForm::Image1, .Name = "Image1", .Left = 10, .Top = 40, .Width = 100, .Height = 80},
+                 TImageLayout<TWordsForm>{.Field = &TWordsForm::Image1,
+                                          .Name = "Image1",
+                                          .Left = 10,
+                                          .Top = 40,
+                                          .Width = 100,
+                                          .Height = 80},
                  TButtonLayout<TWordsForm>{.Field = &TWordsForm::Button1,
                                            .Name = "Button1",
                                            .Left = 200,
@@ -109,8 +105,13 @@ class ScreenReaderTest : public ::testing::Test {
 
 tk::AccessiblePart Part(Role role, std::string control, std::string name, std::vector<std::string> items,
                         int columns, bool focused, tk::Rect bounds) {
-  return {.role = role, .control = std::move(control), .name = std::move(name), .items = std::move(items),
-          .columns = columns, .focused = focused, .bounds = bounds};
+  return {.role = role,
+          .control = std::move(control),
+          .name = std::move(name),
+          .items = std::move(items),
+          .columns = columns,
+          .focused = focused,
+          .bounds = bounds};
 }
 
 // Buttons and labels are described by the toolkit from the moment the window shows; a picture only
@@ -123,12 +124,14 @@ TEST_F(ScreenReaderTest, ControlsAreDescribedAndKeptInStep) {
 
   form->Image1->DescribeCells("Board", 2, {"1", "2", "3", "blank"});
   app.Process();
-  const auto grid = Part(Role::Grid, "Image1", "Board", {"1", "2", "3", "blank"}, 2, false, {10, 40, 110, 120});
+  const auto grid =
+      Part(Role::Grid, "Image1", "Board", {"1", "2", "3", "blank"}, 2, false, {10, 40, 110, 120});
   EXPECT_EQ(Described(form->Window()), (std::vector{label, grid, first, second}));
 
   form->Image1->DescribeLines("Picture", {"a.bmp, 2 by 2 pixels."});
   app.Key(form, tk::Key::Tab);
-  const auto lines = Part(Role::Text, "Image1", "Picture", {"a.bmp, 2 by 2 pixels."}, 0, false, {10, 40, 110, 120});
+  const auto lines =
+      Part(Role::Text, "Image1", "Picture", {"a.bmp, 2 by 2 pixels."}, 0, false, {10, 40, 110, 120});
   first.focused = false;
   second.focused = true;
   EXPECT_EQ(Described(form->Window()), (std::vector{label, lines, first, second}));

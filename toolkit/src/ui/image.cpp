@@ -35,7 +35,8 @@ void TImage::MouseMove(TShiftState s, int x, int y) { Fire(OnMouseMove, s, x, y)
 void TImage::MouseUp(TMouseButton b, TShiftState s, int x, int y) { Fire(OnMouseUp, b, s, x, y); }
 
 void TImage::DescribeCells(const std::string& name, int columns, std::vector<std::string> cells) {
-  if (described_ && describedColumns_ == columns && describedName_ == name && describedItems_ == cells) return;
+  if (described_ && describedColumns_ == columns && describedName_ == name && describedItems_ == cells)
+    return;
   described_ = true;
   describedName_ = name;
   describedColumns_ = columns > 0 ? columns : 1;

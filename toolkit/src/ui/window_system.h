@@ -43,7 +43,7 @@ struct Event {
     Resized,       // client area changed to width x height (logical pixels)
     Expose,        // the window system lost the window's pixels: present everything again
     FocusLost,
-    Drop,  // files (or text) were dropped on the window: `dropped`, `droppedText`
+    Drop,      // files (or text) were dropped on the window: `dropped`, `droppedText`
     Activate,  // a screen reader pressed the control named `target` (a button)
   };
   Type type = Type::MouseMove;
