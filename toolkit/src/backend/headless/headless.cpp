@@ -191,6 +191,7 @@ void HeadlessBackend::describe(WindowId id, const std::vector<AccessiblePart>& p
 void HeadlessBackend::announce(WindowId id, const std::string& text) {
   if (!windows_.count(id)) return;
   announcements_.push_back({id, text});
+  if (announcements_.size() > kAnnouncementsKept) announcements_.pop_front();
   if (!announcementsPath_.empty()) std::ofstream(announcementsPath_, std::ios::app) << text << '\n';
 }
 

@@ -65,12 +65,14 @@ class HeadlessBackend : public Backend {
   int presentCount() const { return presents_; }
   // What the window last told screen readers of its controls (nothing while it has not said).
   const std::vector<AccessiblePart>* description(WindowId id) const;
-  // Everything announced so far, by any window, oldest first.
+  // What the windows announced, oldest first: the latest kAnnouncementsKept, so that a long run
+  // keeps no more than that.
   struct Announcement {
     WindowId window;
     std::string text;
   };
-  const std::vector<Announcement>& announcements() const { return announcements_; }
+  static constexpr std::size_t kAnnouncementsKept = 256;
+  const std::deque<Announcement>& announcements() const { return announcements_; }
 
   // Called when a modal window waits for input and none is queued. The default answers with Enter.
   // A responder that queues nothing makes waitEvent throw, so a forgotten box cannot hang a test.
@@ -80,7 +82,7 @@ class HeadlessBackend : public Backend {
  private:
   std::map<WindowId, Window> windows_;
   std::map<WindowId, std::vector<AccessiblePart>> descriptions_;
-  std::vector<Announcement> announcements_;
+  std::deque<Announcement> announcements_;
   std::deque<Event> queue_;
   WindowId next_ = 1;
   Size screen_{1024, 768};
