@@ -5,4 +5,4 @@
 set(TK_NODE_TESTS
   core_test.cpp drives_test.cpp surface_test.cpp
   bmp_decode_test.cpp bmp_encode_test.cpp bmp_suite_test.cpp
-  ui_forms_test.cpp headless_script_test.cpp)
+  ui_forms_test.cpp headless_script_test.cpp screen_reader_test.cpp)

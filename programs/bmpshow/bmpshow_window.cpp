@@ -3,6 +3,8 @@
 // on the window, takes the fixed file's place.
 #include "bmpshow_window.h"
 
+#include <tk/accessibility.h>
+
 TForm1* Form1 = nullptr;
 
 TBitmap* loadedPicture = nullptr;
@@ -56,6 +58,9 @@ void TForm1::Button1Click(TObject* Sender) {
   delete previous;
   loadedPicture->LoadFromFile(pictureFile);
   Image1->Canvas->Draw(1, 1, loadedPicture);
+  const std::string width = IntToStr(loadedPicture->Width()), height = IntToStr(loadedPicture->Height());
+  Image1->DescribeLines(Spoken("Picture"), {Spoken("{1}, {2} by {3} pixels.", {pictureFile, width, height})});
+  Image1->Announce(Spoken("Picture drawn: {1} by {2} pixels.", {width, height}));
 }
 
 // A file dropped on the window is read and drawn at once, as a press would, and the next presses

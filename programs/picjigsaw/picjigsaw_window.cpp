@@ -5,6 +5,8 @@
 // it, Enter or Space lets it go as a release would, Escape puts it back.
 #include "picjigsaw_window.h"
 
+#include <tk/accessibility.h>
+
 #include <algorithm>
 
 TForm1* Form1 = nullptr;
@@ -64,6 +66,40 @@ static bool present(int i) { return pieces[i] != nullptr && pieces[i]->bitmap !=
 
 static void cutAndScatter(TImage* Image1);
 
+static bool home(int i) {
+  return present(i) && pieces[i]->x == pieces[i]->homeX && pieces[i]->y == pieces[i]->homeY;
+}
+
+static int piecesHome() {
+  int n = 0;
+  for (int i = 1; i <= 25; i++) n += home(i) ? 1 : 0;
+  return n;
+}
+
+// The game in words for screen readers: how many pieces are home, and the piece the keys move.
+static void describePieces(TImage* image) {
+  std::vector<std::string> lines = {Spoken("{1} of 25 pieces home.", {IntToStr(piecesHome())})};
+  if (keysUsed && present(focusedPiece)) {
+    const Tkusok* p = pieces[focusedPiece];
+    lines.push_back(home(focusedPiece) ? Spoken("Piece {1} is picked; it is home.", {IntToStr(focusedPiece)})
+                                       : Spoken("Piece {1} is picked, {2} across and {3} down from home.",
+                                                {IntToStr(focusedPiece), IntToStr(p->x - p->homeX),
+                                                 IntToStr(p->y - p->homeY)}));
+  }
+  image->DescribeLines(Spoken("Jigsaw"), std::move(lines));
+}
+
+// Which pieces were home when last let go (or dealt): a piece let go home is announced once.
+static Array1<bool, 25> homeWhenLetGo;
+
+static void announceIfHome(int i) {
+  const bool now = home(i);
+  if (now && !homeWhenLetGo[i]) {
+    Form1->Image1->Announce(Spoken("Piece {1} is home; {2} of 25.", {IntToStr(i), IntToStr(piecesHome())}));
+  }
+  homeWhenLetGo[i] = now;
+}
+
 void TForm1::FormCreate(TObject* Sender) {
   grabX = 0;
   grabY = 0;
@@ -101,6 +137,8 @@ static void cutAndScatter(TImage* Image1) {
       cy = cy + 59;
     }
   }
+  for (int i = 1; i <= 25; i++) homeWhenLetGo[i] = home(i);
+  describePieces(Image1);
 }
 
 void TForm1::FormClose(TObject* Sender, TCloseAction& Action) {
@@ -165,6 +203,7 @@ void TForm1::Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shi
   if (dragging) {
     snapPiece(pieces[selected]);
     showBoard();
+    announceIfHome(selected);
   }
   dragging = false;
   testWin();
@@ -173,6 +212,7 @@ void TForm1::Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shi
 void showBoard() {
   composeBoard();
   Form1->Image1->Canvas->Draw(0, 0, buffer);
+  describePieces(Form1->Image1);
   if (!keysUsed || !present(focusedPiece)) return;
   // The focus mark: a dotted outline along the focused piece's edge, black and white by turns so it
   // shows on any picture. It is drawn on Image1 only; the buffer keeps the pieces alone.
@@ -206,6 +246,7 @@ static void letGoByKeys() {
   keyMoving = false;
   snapPiece(pieces[focusedPiece]);
   showBoard();
+  announceIfHome(focusedPiece);
 }
 
 // Tab and Shift+Tab move the focus from piece to piece, letting a piece the keys moved go as Enter
@@ -229,6 +270,7 @@ void TForm1::FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift) {
       } else {
         focusedPiece = (focusedPiece + (Shift.Contains(ssShift) ? 23 : 0)) % 25 + 1;
       }
+      Image1->Announce(Spoken("Piece {1} picked.", {IntToStr(focusedPiece)}));
       break;
     case VK_LEFT: dx = -step; break;
     case VK_RIGHT: dx = step; break;

@@ -4,6 +4,8 @@
 // the tile beside the blank into it.
 #include "tileslide_window.h"
 
+#include <tk/accessibility.h>
+
 TForm1* Form1 = nullptr;
 
 Array1<Array1<Tkocka*, 4>, 4> board;
@@ -52,6 +54,19 @@ static bool dealt(int c, int r) {
          tile->bitmap->Height() == 50;
 }
 
+// The board in words for screen readers: each cell's number, or "blank", row by row.
+static void describeBoard(TImage* image) {
+  std::vector<std::string> cells;
+  for (int r = 1; r <= 4; r++) {
+    for (int c = 1; c <= 4; c++) {
+      cells.push_back(!dealt(c, r)                ? Spoken("none")
+                      : board[c][r]->number == 16 ? Spoken("blank")
+                                                  : IntToStr(board[c][r]->number));
+    }
+  }
+  image->DescribeCells(Spoken("Board"), 4, std::move(cells));
+}
+
 void TForm1::FormCreate(TObject* Sender) {
   Randomize();
   Array1<bool, 16> used;
@@ -80,6 +95,7 @@ void TForm1::FormCreate(TObject* Sender) {
       Image1->Canvas->Draw((c - 1) * 50, (r - 1) * 50, bitmap);
     }
   }
+  describeBoard(Image1);
 }
 
 void TForm1::FormClose(TObject* Sender, TCloseAction& Action) {
@@ -104,6 +120,32 @@ void TForm1::Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState S
   cellPicked = true;
 }
 
+// Tells screen readers of an exchange just made: the tile that slid into the blank and which way, or
+// the two tiles that changed places.
+static void announceExchange(int c, int r, int c2, int r2) {
+  const Tkocka* a = board[c2][r2];  // came from (c, r)
+  const Tkocka* b = board[c][r];    // came from (c2, r2)
+  if (a->number == 16) {
+    std::swap(a, b);
+    std::swap(c, c2);
+    std::swap(r, r2);
+  }
+  const std::string n = IntToStr(a->number);
+  std::string text;
+  if (b->number != 16) {
+    text = Spoken("Tiles {1} and {2} changed places.", {n, IntToStr(b->number)});
+  } else if (c2 > c) {
+    text = Spoken("Tile {1} slid right.", {n});
+  } else if (c2 < c) {
+    text = Spoken("Tile {1} slid left.", {n});
+  } else if (r2 > r) {
+    text = Spoken("Tile {1} slid down.", {n});
+  } else {
+    text = Spoken("Tile {1} slid up.", {n});
+  }
+  Form1->Image1->Announce(text);
+}
+
 // Exchanges the tiles of two places and redraws both cells. A partner off the board or not dealt
 // leaves everything as it is.
 static void exchange(TCanvas* canvas, int c, int r, int c2, int r2) {
@@ -113,6 +155,8 @@ static void exchange(TCanvas* canvas, int c, int r, int c2, int r2) {
   board[c2][r2] = spareTile;
   canvas->Draw((c - 1) * 50, (r - 1) * 50, board[c][r]->bitmap);
   canvas->Draw((c2 - 1) * 50, (r2 - 1) * 50, board[c2][r2]->bitmap);
+  describeBoard(Form1->Image1);
+  announceExchange(c, r, c2, r2);
 }
 
 void TForm1::Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {

@@ -21,6 +21,7 @@ class TButton : public TControl {
   void FocusChanged() override;
   void CaptureLost() override;
   void CancelMode() override;
+  bool Describe(tk::AccessiblePart& part) const override;
   void Click();
 
  private:

@@ -10,6 +10,7 @@
 namespace tk {
 class ControlSite;
 class Surface;
+struct AccessiblePart;
 enum class Key;
 }  // namespace tk
 
@@ -62,6 +63,9 @@ class TControl : public TObject {
   // Asks the form to repaint part of this control (control coordinates).
   void Invalidate(const TRect& r);
   void Invalidate() { Invalidate({0, 0, Width, Height}); }
+  // Says `text` to screen readers after what they are saying now: a short word on what just changed
+  // (its words pass through Spoken, tk/accessibility.h). Without a screen reader it goes nowhere.
+  void Announce(const std::string& text);
 
   // --- called by the form; coordinates are the control's own ---
   virtual void Paint(tk::Surface& target, tk::Point origin, const TRect& clip) = 0;
@@ -78,6 +82,9 @@ class TControl : public TObject {
   virtual void CaptureLost() {}
   // Every press in progress ends: mouse and keyboard alike.
   virtual void CancelMode() { CaptureLost(); }
+  // What a screen reader is told of the control (its role, name and content, with `control`, `focused`
+  // and `bounds` already filled in); false when it is told nothing, the default.
+  virtual bool Describe(tk::AccessiblePart&) const { return false; }
 
  protected:
   // Fires one of this control's events, if a handler is set, with this control as Sender. On a form
@@ -94,6 +101,8 @@ class TControl : public TObject {
   const TFont& ParentFont() const;
   TColor ParentColor() const;
   bool HasFocus() const;
+  // What Describe says has changed: the form tells the window system again.
+  void DescriptionChanged();
 
  private:
   friend class TForm;

@@ -1,6 +1,8 @@
 // The image control: a picture area whose canvas is a bitmap of the control's size.
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "control.h"
 
@@ -31,8 +33,14 @@ class TImage : public TControl {
   bool HasCanvas() const { return picture_ != nullptr; }
   TBitmap* Picture() { return picture_.get(); }
 
+  // What the picture shows, in words, for screen readers: a grid of named cells, `columns` to a row,
+  // given row by row, or lines of text; under `name`. Each call replaces what was said before.
+  void DescribeCells(const std::string& name, int columns, std::vector<std::string> cells);
+  void DescribeLines(const std::string& name, std::vector<std::string> lines);
+
   void Paint(tk::Surface& target, tk::Point origin, const TRect& clip) override;
   bool Opaque() const override { return HasCanvas(); }
+  bool Describe(tk::AccessiblePart& part) const override;
   void MouseDown(TMouseButton b, TShiftState s, int x, int y) override;
   void MouseMove(TShiftState s, int x, int y) override;
   void MouseUp(TMouseButton b, TShiftState s, int x, int y) override;
@@ -42,4 +50,9 @@ class TImage : public TControl {
   TCanvas* EnsureCanvas();
   std::unique_ptr<TBitmap> picture_;
   std::unique_ptr<TCanvas> canvas_;
+  // What DescribeCells or DescribeLines said last (columns 0: lines); nothing before either is called.
+  bool described_ = false;
+  std::string describedName_;
+  int describedColumns_ = 0;
+  std::vector<std::string> describedItems_;
 };

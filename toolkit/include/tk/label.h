@@ -7,4 +7,5 @@ class TLabel : public TControl {
   std::string Caption;  // lines separated by '\n'
   void Paint(tk::Surface& target, tk::Point origin, const TRect& clip) override;
   bool Opaque() const override { return true; }
+  bool Describe(tk::AccessiblePart& part) const override;
 };

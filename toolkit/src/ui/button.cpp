@@ -23,6 +23,12 @@ void TButton::SetPressedLook(bool on) {
 
 void TButton::Click() { Fire(OnClick); }
 
+bool TButton::Describe(tk::AccessiblePart& part) const {
+  part.role = tk::AccessiblePart::Role::Button;
+  part.name = Caption;
+  return true;
+}
+
 void TButton::MouseDown(TMouseButton b, TShiftState, int, int) {
   if (b != mbLeft) return;
   mouseTracking_ = true;

@@ -8,6 +8,14 @@ void TControl::Invalidate(const TRect& r) {
   if (site_) site_->invalidate(*this, r);
 }
 
+void TControl::Announce(const std::string& text) {
+  if (site_) site_->announce(text);
+}
+
+void TControl::DescriptionChanged() {
+  if (site_) site_->descriptionChanged();
+}
+
 void TControl::RunHandler(const std::function<void()>& call) {
   if (site_) {
     site_->handlers().run(call);

@@ -3,6 +3,8 @@
 #pragma once
 #include <tk/drawing.h>
 
+#include <string>
+
 class TControl;
 
 namespace tk {
@@ -18,6 +20,9 @@ class ControlSite {
   virtual const TFont& font() const = 0;
   virtual TColor color() const = 0;
   virtual const TControl* focused() const = 0;
+  // What a control tells screen readers has changed; a text to announce to them.
+  virtual void descriptionChanged() = 0;
+  virtual void announce(const std::string& text) = 0;
 };
 
 }  // namespace tk

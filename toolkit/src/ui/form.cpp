@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "raster/surface.h"
@@ -59,6 +60,27 @@ struct TForm::Parts final : tk::ControlSite {
   const TFont& font() const override { return form.Font; }
   TColor color() const override { return form.Color; }
   const TControl* focused() const override { return form.focus_; }
+  void descriptionChanged() override { describe = true; }
+  void announce(const std::string& text) override { announcements.push_back(text); }
+
+  // Tells the window system what changed for screen readers since the last time: the controls'
+  // description, then each announcement in turn.
+  void tellScreenReaders() {
+    tk::Backend& ws = form.host_->windowSystem();
+    if (describe) {
+      describe = false;
+      std::vector<tk::AccessiblePart> parts;
+      for (const auto& c : form.controls_) {
+        tk::AccessiblePart part;
+        part.control = c->Name;
+        part.focused = c.get() == form.focus_;
+        part.bounds = c->BoundsRect();
+        if (c->Describe(part)) parts.push_back(std::move(part));
+      }
+      ws.describe(form.window_, parts);
+    }
+    for (const std::string& text : std::exchange(announcements, {})) ws.announce(form.window_, text);
+  }
 
   TForm& form;
   tk::Surface client;  // what the window shows, painted here and presented
@@ -66,6 +88,8 @@ struct TForm::Parts final : tk::ControlSite {
   tk::ScrollBar hbar{tk::Axis::Horizontal};
   tk::ScrollBar vbar{tk::Axis::Vertical};
   std::optional<CaptureHolder> capture;
+  bool describe = true;  // the description has changed since it was last sent (or was never sent)
+  std::vector<std::string> announcements;  // what is still to be said
 };
 
 TForm::TForm(TApplication* owner) : host_(&tk::HostOf(*owner)), parts_(std::make_unique<Parts>(*this)) {}
@@ -155,6 +179,7 @@ void TForm::SetFocus(TControl* control) {
   if (control == focus_) return;
   TControl* old = focus_;
   focus_ = control;
+  parts_->describe = true;
   if (old) old->FocusChanged();
   if (focus_) focus_->FocusChanged();
 }
@@ -205,12 +230,15 @@ void TForm::PaintRegion(const TRect& region) {
 }
 
 void TForm::Flush() {
-  if (dirty_.empty() || !visible_ || !window_) return;
+  if (!visible_ || !window_) return;
   const TRect r = tk::Intersect(dirty_, parts_->client.bounds());
   dirty_ = {};
-  if (r.empty()) return;
-  PaintRegion(r);
-  host_->windowSystem().present(window_, parts_->client, r);
+  if (!r.empty()) {
+    PaintRegion(r);
+    host_->windowSystem().present(window_, parts_->client, r);
+  }
+  // What a screen reader hears follows the picture it describes.
+  parts_->tellScreenReaders();
 }
 
 // --- scrolling ---
@@ -309,6 +337,16 @@ void TForm::HandleEvent(const tk::Event& e) {
       break;
     case T::Drop:
       HandleDrop(e);
+      break;
+    case T::Activate:
+      // A screen reader's press of a button: what a click on it does.
+      for (const auto& c : controls_) {
+        auto* button = dynamic_cast<TButton*>(c.get());
+        if (!button || button->Name != e.target) continue;
+        if (button->CanFocus()) SetFocus(button);
+        button->Click();
+        break;
+      }
       break;
   }
 }

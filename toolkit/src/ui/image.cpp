@@ -1,7 +1,10 @@
 // The image control: a canvas made on first use, painted from, and the mouse handlers it fires.
 #include <tk/image.h>
 
+#include <utility>
+
 #include "raster/surface.h"
+#include "ui/window_system.h"
 
 TImage::~TImage() = default;
 
@@ -30,3 +33,31 @@ void TImage::MouseDown(TMouseButton b, TShiftState s, int x, int y) { Fire(OnMou
 void TImage::MouseMove(TShiftState s, int x, int y) { Fire(OnMouseMove, s, x, y); }
 
 void TImage::MouseUp(TMouseButton b, TShiftState s, int x, int y) { Fire(OnMouseUp, b, s, x, y); }
+
+void TImage::DescribeCells(const std::string& name, int columns, std::vector<std::string> cells) {
+  if (described_ && describedColumns_ == columns && describedName_ == name && describedItems_ == cells)
+    return;
+  described_ = true;
+  describedName_ = name;
+  describedColumns_ = columns > 0 ? columns : 1;
+  describedItems_ = std::move(cells);
+  DescriptionChanged();
+}
+
+void TImage::DescribeLines(const std::string& name, std::vector<std::string> lines) {
+  if (described_ && describedColumns_ == 0 && describedName_ == name && describedItems_ == lines) return;
+  described_ = true;
+  describedName_ = name;
+  describedColumns_ = 0;
+  describedItems_ = std::move(lines);
+  DescriptionChanged();
+}
+
+bool TImage::Describe(tk::AccessiblePart& part) const {
+  if (!described_) return false;
+  part.role = describedColumns_ > 0 ? tk::AccessiblePart::Role::Grid : tk::AccessiblePart::Role::Text;
+  part.name = describedName_;
+  part.columns = describedColumns_;
+  part.items = describedItems_;
+  return true;
+}

@@ -1,9 +1,12 @@
 // The label: its lines of text in the form's font, on the form's colour.
 #include <tk/label.h>
 
+#include <algorithm>
+
 #include "raster/surface.h"
 #include "text/font.h"
 #include "ui/font_of.h"
+#include "ui/window_system.h"
 
 namespace {
 
@@ -24,4 +27,15 @@ void TLabel::Paint(tk::Surface& target, tk::Point origin, const TRect& clip) {
     start = end + 1;
   }
   target.copyFrom(s, clip.offset(-origin.x, -origin.y), {clip.left, clip.top});
+}
+
+bool TLabel::Describe(tk::AccessiblePart& part) const {
+  part.role = tk::AccessiblePart::Role::Text;
+  std::size_t start = 0;
+  while (start <= Caption.size()) {
+    const std::size_t end = std::min(Caption.find('\n', start), Caption.size());
+    part.items.push_back(Caption.substr(start, end - start));
+    start = end + 1;
+  }
+  return true;
 }

@@ -43,7 +43,8 @@ struct Event {
     Resized,       // client area changed to width x height (logical pixels)
     Expose,        // the window system lost the window's pixels: present everything again
     FocusLost,
-    Drop,  // files (or text) were dropped on the window: `dropped`, `droppedText`
+    Drop,      // files (or text) were dropped on the window: `dropped`, `droppedText`
+    Activate,  // a screen reader pressed the control named `target` (a button)
   };
   Type type = Type::MouseMove;
   WindowId window = 0;
@@ -58,6 +59,8 @@ struct Event {
   // A drop: the local paths of the files dropped, or, when `droppedText`, the one text dropped.
   std::vector<std::string> dropped;
   bool droppedText = false;
+  // An activation: the name of the control pressed, as the window's description gave it.
+  std::string target;
 };
 
 // The classic sizeable frame a form's outer geometry counts: 4 pixels each side and a 19-pixel
@@ -78,6 +81,24 @@ struct WindowOptions {
   WindowId owner = 0;
   // What the window shows where no client pixels have been presented yet (after a resize).
   Pixel background = kWhitePixel;
+};
+
+// One control of a window as a screen reader is told of it: the buttons and texts the toolkit knows,
+// and what a program said of a picture.
+struct AccessiblePart {
+  enum class Role {
+    Button,  // `name` is its caption; an Activate event naming `control` presses it
+    Text,    // lines of text (`items`), under `name` when it has one
+    Grid,    // `items` are the names of the cells, row by row, `columns` to a row, under `name`
+  };
+  Role role = Role::Text;
+  std::string control;  // the control's name, unique in its window
+  std::string name;
+  std::vector<std::string> items;
+  int columns = 0;
+  bool focused = false;  // the control has the window's keyboard focus
+  Rect bounds;           // where the control lies on its form (before any scrolling)
+  friend bool operator==(const AccessiblePart&, const AccessiblePart&) = default;
 };
 
 class Backend {
@@ -102,6 +123,12 @@ class Backend {
   // Takes or releases the window system's pointer capture for a window, so that pointer reports
   // keep arriving while the pointer is outside it.
   virtual void setCapture(WindowId id, bool on) = 0;
+
+  // What the window shows, in words, for screen readers: its controls in the order they were made,
+  // sent again whenever that changes. A back end that serves no screen reader ignores it.
+  virtual void describe(WindowId, const std::vector<AccessiblePart>&) {}
+  // Says a short text about what just changed in the window, after whatever is being said now.
+  virtual void announce(WindowId, const std::string&) {}
 };
 
 // One back end as the registry lists it: everything the toolkit knows a back end by.

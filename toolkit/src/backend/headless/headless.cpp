@@ -16,6 +16,10 @@ namespace tk {
 HeadlessBackend::HeadlessBackend() {
   if (const char* s = std::getenv("TK_HEADLESS_EVENTS")) script_ = s;
   if (const char* s = std::getenv("TK_HEADLESS_SCREENSHOT")) screenshotPath_ = s;
+  if (const char* s = std::getenv("TK_HEADLESS_ANNOUNCEMENTS")) {
+    announcementsPath_ = s;
+    std::ofstream(announcementsPath_, std::ios::trunc);
+  }
 }
 
 std::vector<Event> ParseHeadlessScript(const std::string& script, WindowId w) {
@@ -90,6 +94,11 @@ std::vector<Event> ParseHeadlessScript(const std::string& script, WindowId w) {
       if (e.dropped.empty() || e.dropped.front().empty())
         throw Exception("Expected what is dropped in \"" + step + "\"");
       events.push_back(e);
+    } else if (verb == "activate") {
+      e.window = HeadlessBackend::kActiveWindow;
+      e.type = Event::Type::Activate;
+      if (!(in >> e.target)) throw Exception("Expected a control's name in \"" + step + "\"");
+      events.push_back(e);
     } else if (verb == "close") {
       e.type = Event::Type::CloseRequest;
       events.push_back(e);
@@ -122,6 +131,7 @@ void HeadlessBackend::destroyWindow(WindowId id) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   windows_.erase(it);
+  descriptions_.erase(id);
 }
 
 void HeadlessBackend::showWindow(WindowId id) {
@@ -174,6 +184,22 @@ void HeadlessBackend::setCapture(WindowId id, bool on) {
   if (auto it = windows_.find(id); it != windows_.end()) it->second.captured = on;
 }
 
+void HeadlessBackend::describe(WindowId id, const std::vector<AccessiblePart>& parts) {
+  if (windows_.count(id)) descriptions_[id] = parts;
+}
+
+void HeadlessBackend::announce(WindowId id, const std::string& text) {
+  if (!windows_.count(id)) return;
+  announcements_.push_back({id, text});
+  if (announcements_.size() > kAnnouncementsKept) announcements_.pop_front();
+  if (!announcementsPath_.empty()) std::ofstream(announcementsPath_, std::ios::app) << text << '\n';
+}
+
+const std::vector<AccessiblePart>* HeadlessBackend::description(WindowId id) const {
+  const auto it = descriptions_.find(id);
+  return it == descriptions_.end() ? nullptr : &it->second;
+}
+
 namespace {
 
 // A pointer event; the fields a pointer event does not carry keep Event's defaults.
@@ -202,6 +228,10 @@ void HeadlessBackend::drop(WindowId w, std::vector<std::string> items, bool text
 void HeadlessBackend::key(WindowId w, Key k, unsigned shift) {
   push({.type = Event::Type::KeyDown, .window = w, .shift = shift, .key = k});
   push({.type = Event::Type::KeyUp, .window = w, .shift = shift, .key = k});
+}
+
+void HeadlessBackend::activate(WindowId w, const std::string& control) {
+  push({.type = Event::Type::Activate, .window = w, .target = control});
 }
 
 void HeadlessBackend::requestClose(WindowId w) { push({.type = Event::Type::CloseRequest, .window = w}); }

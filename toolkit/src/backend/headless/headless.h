@@ -16,8 +16,10 @@ class HeadlessBackend : public Backend {
   //   TK_HEADLESS_EVENTS  input for the first window, ';'-separated: "down X Y [left|right|middle]",
   //                       "up X Y [button]", "move X Y", "click X Y",
   //                       "key [shift+]enter|space|escape|tab|left|right|up|down", "drop FILE...",
-  //                       "droptext TEXT", "close" (client coordinates);
-  //   TK_HEADLESS_SCREENSHOT  a BMP file written with what the first window shows when it closes.
+  //                       "droptext TEXT", "activate CONTROL" (a screen reader's press of a button
+  //                       of the active window), "close" (client coordinates);
+  //   TK_HEADLESS_SCREENSHOT  a BMP file written with what the first window shows when it closes;
+  //   TK_HEADLESS_ANNOUNCEMENTS  a text file written with what the windows announce, a line each.
   // Message boxes are answered with Enter, and their text is written to standard error.
   HeadlessBackend();
 
@@ -37,6 +39,8 @@ class HeadlessBackend : public Backend {
   std::optional<Event> pollEvent() override;
   Size screenSize() override { return screen_; }
   void setCapture(WindowId id, bool on) override;
+  void describe(WindowId id, const std::vector<AccessiblePart>& parts) override;
+  void announce(WindowId id, const std::string& text) override;
 
   // An event addressed here goes to the active window: the newest modal box, else the first window.
   static constexpr WindowId kActiveWindow = -1;
@@ -50,6 +54,7 @@ class HeadlessBackend : public Backend {
   void key(WindowId w, Key k, unsigned shift = 0);  // a key pressed and released
   // Files (or, with `text`, one text) dropped on a window.
   void drop(WindowId w, std::vector<std::string> items, bool text = false);
+  void activate(WindowId w, const std::string& control);  // a screen reader presses a button
   void requestClose(WindowId w);
   void resize(WindowId w, int width, int height);
   bool pending() const { return !queue_.empty(); }
@@ -58,6 +63,16 @@ class HeadlessBackend : public Backend {
   std::vector<WindowId> windows() const;  // open windows, oldest first
   bool captured(WindowId id) const;
   int presentCount() const { return presents_; }
+  // What the window last told screen readers of its controls (nothing while it has not said).
+  const std::vector<AccessiblePart>* description(WindowId id) const;
+  // What the windows announced, oldest first: the latest kAnnouncementsKept, so that a long run
+  // keeps no more than that.
+  struct Announcement {
+    WindowId window;
+    std::string text;
+  };
+  static constexpr std::size_t kAnnouncementsKept = 256;
+  const std::deque<Announcement>& announcements() const { return announcements_; }
 
   // Called when a modal window waits for input and none is queued. The default answers with Enter.
   // A responder that queues nothing makes waitEvent throw, so a forgotten box cannot hang a test.
@@ -66,6 +81,8 @@ class HeadlessBackend : public Backend {
 
  private:
   std::map<WindowId, Window> windows_;
+  std::map<WindowId, std::vector<AccessiblePart>> descriptions_;
+  std::deque<Announcement> announcements_;
   std::deque<Event> queue_;
   WindowId next_ = 1;
   Size screen_{1024, 768};
@@ -73,6 +90,7 @@ class HeadlessBackend : public Backend {
   ModalResponder responder_;
   std::string script_;
   std::string screenshotPath_;
+  std::string announcementsPath_;
   WindowId mainWindow_ = 0;
 };
 

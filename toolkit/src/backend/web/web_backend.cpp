@@ -24,6 +24,8 @@ void tkweb_wait(void);
 void tkweb_screen_size(int* out);
 void tkweb_set_capture(int id, int on);
 int tkweb_program_name(char* buffer, int size);
+void tkweb_describe(int id, const char* json);
+void tkweb_announce(int id, const char* text);
 }
 
 namespace {
@@ -34,6 +36,26 @@ __attribute__((constructor(101))) void NameTheProgram() {
   static char name[64];
   if (program_invocation_name && *program_invocation_name) return;
   if (tkweb_program_name(name, sizeof name) > 0) program_invocation_name = name;
+}
+
+// A string as a JSON literal: quotes, backslashes and control characters escaped, UTF-8 kept.
+void AppendJson(std::string& out, const std::string& text) {
+  out += '"';
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
 }
 
 }  // namespace
@@ -91,10 +113,14 @@ std::optional<Event> WebBackend::pollEvent() {
     e.key = static_cast<Key>(f[kKey]);
     e.width = f[kWidth];
     e.height = f[kHeight];
-    if (e.type == Event::Type::Drop) {
-      std::string path(static_cast<std::size_t>(tkweb_event_text(nullptr, 0)) + 1, '\0');
-      path.resize(static_cast<std::size_t>(tkweb_event_text(path.data(), static_cast<int>(path.size()))));
-      e.dropped.push_back(std::move(path));
+    if (e.type == Event::Type::Drop || e.type == Event::Type::Activate) {
+      std::string text(static_cast<std::size_t>(tkweb_event_text(nullptr, 0)) + 1, '\0');
+      text.resize(static_cast<std::size_t>(tkweb_event_text(text.data(), static_cast<int>(text.size()))));
+      if (e.type == Event::Type::Drop) {
+        e.dropped.push_back(std::move(text));
+      } else {
+        e.target = std::move(text);
+      }
     }
     // Reports for a window already destroyed (queued before it went) have nowhere to go.
     if (windows_.count(e.window)) return e;
@@ -117,6 +143,37 @@ Size WebBackend::screenSize() {
 
 void WebBackend::setCapture(WindowId id, bool on) {
   if (windows_.count(id)) tkweb_set_capture(id, on ? 1 : 0);
+}
+
+// The parts go to the page as one JSON array: [{"role": "button", "control": ..., "name": ...,
+// "items": [...], "columns": N, "focused": true|false}, ...].
+void WebBackend::describe(WindowId id, const std::vector<AccessiblePart>& parts) {
+  if (!windows_.count(id)) return;
+  std::string json = "[";
+  for (const AccessiblePart& p : parts) {
+    if (json.size() > 1) json += ',';
+    json += "{\"role\":";
+    json += p.role == AccessiblePart::Role::Button ? "\"button\""
+            : p.role == AccessiblePart::Role::Grid ? "\"grid\""
+                                                   : "\"text\"";
+    json += ",\"control\":";
+    AppendJson(json, p.control);
+    json += ",\"name\":";
+    AppendJson(json, p.name);
+    json += ",\"items\":[";
+    for (std::size_t i = 0; i < p.items.size(); ++i) {
+      if (i) json += ',';
+      AppendJson(json, p.items[i]);
+    }
+    json += "],\"columns\":" + std::to_string(p.columns);
+    json += p.focused ? ",\"focused\":true}" : ",\"focused\":false}";
+  }
+  json += ']';
+  tkweb_describe(id, json.c_str());
+}
+
+void WebBackend::announce(WindowId id, const std::string& text) {
+  if (windows_.count(id)) tkweb_announce(id, text.c_str());
 }
 
 }  // namespace web

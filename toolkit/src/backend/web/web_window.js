@@ -3,6 +3,12 @@
 //
 // Module.tkHost is the element the main window goes into; message boxes open in a layer over the
 // whole page. Pixels reach the canvas at a whole-number scale of device pixels per window pixel.
+//
+// For screen readers each window carries, beside its canvas and hidden from sight, HTML that says what
+// the canvas shows: the description the toolkit sends (buttons as real buttons, texts, a picture's grid
+// of named cells), kept in step as it changes; what the windows announce goes to one polite live region.
+// A message box is an alert dialog described by its text, with the focus on its OK button while it is
+// open, and back on the canvas of the window beneath once it closes.
 
 mergeInto(LibraryManager.library, {
   $TkWeb: {
@@ -33,6 +39,7 @@ mergeInto(LibraryManager.library, {
 
     push: function(s, events) {
       if (s.closed) return;
+      s.newInput = true;  // what is announced from now on answers this input
       for (var i = 0; i < events.length; i++) s.queue.push(events[i]);
       if (s.wake) {
         var wake = s.wake;
@@ -133,6 +140,21 @@ mergeInto(LibraryManager.library, {
       TkWeb.push(s, [TkWeb.event(type, target, {key: key, shift: TkWeb.modifiers(ev)})]);
     },
 
+    // Takes an element out of sight and out of the layout, leaving it to screen readers.
+    unseen: function(el) {
+      var st = el.style;
+      st.position = 'absolute';
+      st.width = st.height = '1px';
+      st.margin = '-1px';
+      st.padding = '0';
+      st.border = '0';
+      st.overflow = 'hidden';
+      st.clip = 'rect(0 0 0 0)';
+      st.clipPath = 'inset(50%)';
+      st.whiteSpace = 'nowrap';
+      return el;
+    },
+
     makeWindow: function(s, id, title, width, height, modal) {
       var frame = document.createElement('div');
       frame.className = modal ? 'tk-window tk-box' : 'tk-window';
@@ -141,12 +163,28 @@ mergeInto(LibraryManager.library, {
       caption.className = 'tk-caption';
       var text = document.createElement('span');
       text.className = 'tk-title';
+      text.id = 'tk-title-' + id;
       text.textContent = title;
       caption.appendChild(text);
       var canvas = document.createElement('canvas');
       canvas.className = 'tk-client';
+      // The canvas takes the focus back when a box closes; keys reach the program wherever it is.
+      canvas.tabIndex = -1;
+      canvas.style.outline = 'none';
+      canvas.setAttribute('role', 'img');
+      canvas.setAttribute('aria-labelledby', text.id);
+      var mirror = TkWeb.unseen(document.createElement('div'));
+      mirror.className = 'tk-mirror';
+      if (modal) {
+        frame.setAttribute('role', 'alertdialog');
+        frame.setAttribute('aria-modal', 'true');
+      } else {
+        frame.setAttribute('role', 'region');
+      }
+      frame.setAttribute('aria-labelledby', text.id);
       var w = {id: id, frame: frame, canvas: canvas, width: width, height: height, modal: modal,
-               shown: false, buttons: 0, lastX: NaN, lastY: NaN, pointerId: 1, lastPress: null};
+               shown: false, buttons: 0, lastX: NaN, lastY: NaN, pointerId: 1, lastPress: null,
+               mirror: mirror, parts: {}};
       if (modal) {
         var close = document.createElement('button');
         close.className = 'tk-close';
@@ -159,6 +197,7 @@ mergeInto(LibraryManager.library, {
       }
       frame.appendChild(caption);
       frame.appendChild(canvas);
+      frame.appendChild(mirror);
       ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function(type) {
         canvas.addEventListener(type, function(ev) {
           if (type === 'pointerdown' && ev.button === 1) ev.preventDefault();  // no autoscroll
@@ -194,6 +233,111 @@ mergeInto(LibraryManager.library, {
       return s.layer;
     },
 
+    // One control's HTML, made anew when its role or its number of cells changes and otherwise
+    // changed in place, so that a screen reader keeps its place in it.
+    mirrorPart: function(s, w, part) {
+      var key = part.role + ':' + part.control;
+      var m = w.parts[key];
+      var cells = part.role === 'grid' ? part.items.length : -1;
+      if (!m || m.cells !== cells || (part.role === 'text' && m.lines.length !== part.items.length)) {
+        m = {cells: cells, lines: [], items: []};
+        if (part.role === 'button') {
+          m.el = document.createElement('button');
+          m.el.type = 'button';
+          m.el.addEventListener('click', function() {
+            TkWeb.push(s, [TkWeb.event(TkNumbers.EventType.Activate, w.id, {text: part.control})]);
+          });
+        } else if (part.role === 'grid') {
+          m.el = document.createElement('div');
+          m.el.setAttribute('role', 'grid');
+          var columns = Math.max(1, part.columns), row = null;
+          for (var i = 0; i < part.items.length; i++) {
+            if (i % columns === 0) {
+              row = document.createElement('div');
+              row.setAttribute('role', 'row');
+              m.el.appendChild(row);
+            }
+            var cell = document.createElement('div');
+            cell.setAttribute('role', 'gridcell');
+            row.appendChild(cell);
+            m.items.push(cell);
+          }
+        } else {
+          m.el = document.createElement('div');
+          for (var j = 0; j < part.items.length; j++) {
+            var line = document.createElement('p');
+            m.el.appendChild(line);
+            m.lines.push(line);
+          }
+          m.items = m.lines;
+        }
+        m.el.id = 'tk-part-' + w.id + '-' + part.control;
+      }
+      if (part.role === 'button') {
+        if (m.el.textContent !== part.name) m.el.textContent = part.name;
+      } else {
+        if (part.name) {
+          if (part.role === 'text') m.el.setAttribute('role', 'group');
+          m.el.setAttribute('aria-label', part.name);
+        } else {
+          m.el.removeAttribute('aria-label');
+        }
+        for (var k = 0; k < part.items.length; k++) {
+          if (m.items[k].textContent !== part.items[k]) m.items[k].textContent = part.items[k];
+        }
+      }
+      return m;
+    },
+
+    // The HTML of a window's controls from the toolkit's description of them.
+    describe: function(s, w, parts) {
+      var next = {}, order = [];
+      for (var i = 0; i < parts.length; i++) {
+        var m = TkWeb.mirrorPart(s, w, parts[i]);
+        m.focused = parts[i].focused;
+        m.role = parts[i].role;
+        next[parts[i].role + ':' + parts[i].control] = m;
+        order.push(m);
+      }
+      for (var key in w.parts) {
+        if (next[key] !== w.parts[key]) w.parts[key].el.remove();
+      }
+      w.parts = next;
+      for (var j = 0; j < order.length; j++) {
+        if (w.mirror.children[j] !== order[j].el) w.mirror.insertBefore(order[j].el, w.mirror.children[j] || null);
+      }
+      if (w.modal) {
+        // A box says its text as its description.
+        var text = order.filter(function(m) { return m.role === 'text'; })[0];
+        if (text) w.frame.setAttribute('aria-describedby', text.el.id);
+        if (w.shown && !w.frame.contains(document.activeElement)) TkWeb.focusWindow(w);
+      }
+    },
+
+    // Gives the focus to a window: a box's focused button, else the window's canvas.
+    focusWindow: function(w) {
+      var target = w.canvas;
+      if (w.modal) {
+        for (var key in w.parts) {
+          var m = w.parts[key];
+          if (m.role === 'button' && (m.focused || target === w.canvas)) target = m.el;
+        }
+      }
+      try { target.focus({preventScroll: true}); } catch (err) {}
+    },
+
+    // The live region: what the windows announce since the last input, one paragraph each.
+    announce: function(s, text) {
+      if (!s.announcer) return;
+      if (s.newInput) {
+        s.newInput = false;
+        s.announcer.textContent = '';
+      }
+      var p = document.createElement('p');
+      p.textContent = text;
+      s.announcer.appendChild(p);
+    },
+
     updateLayer: function(s) {
       if (!s.layer) return;
       var any = false;
@@ -208,8 +352,14 @@ mergeInto(LibraryManager.library, {
   tkweb_open: function() {
     if (typeof document === 'undefined') return 0;
     var host = Module['tkHost'] || document.body;
-    var s = {host: host, windows: {}, queue: [], wake: null, closed: false, layer: null, listeners: []};
+    var s = {host: host, windows: {}, queue: [], wake: null, closed: false, layer: null, listeners: [],
+             announcer: null, newInput: false};
     Module['tkweb'] = s;
+    s.announcer = TkWeb.unseen(document.createElement('div'));
+    s.announcer.className = 'tk-announcer';
+    s.announcer.setAttribute('role', 'status');
+    s.announcer.setAttribute('aria-live', 'polite');
+    document.body.appendChild(s.announcer);
     var listen = function(target, type, fn) {
       target.addEventListener(type, fn);
       s.listeners.push([target, type, fn]);
@@ -239,6 +389,8 @@ mergeInto(LibraryManager.library, {
       for (var id in s.windows) s.windows[id].frame.remove();
       s.windows = {};
       if (s.layer) s.layer.remove();
+      if (s.announcer) s.announcer.remove();
+      s.announcer = null;
     };
     return 1;
   },
@@ -270,6 +422,9 @@ mergeInto(LibraryManager.library, {
     w.frame.remove();
     delete s.windows[id];
     TkWeb.updateLayer(s);
+    // A box closed: the focus goes back to the window that takes the keys now.
+    var next = s.windows[TkWeb.keyWindow(s)];
+    if (w.modal && next) TkWeb.focusWindow(next);
   },
 
   tkweb_show_window__deps: ['$TkWeb'],
@@ -283,6 +438,7 @@ mergeInto(LibraryManager.library, {
     if (w.modal) {
       var close = w.frame.querySelector('.tk-close');
       if (close) close.tabIndex = -1;
+      TkWeb.focusWindow(w);
     } else if (s.host.dataset) {
       s.host.dataset.shown = 'yes';
     }
@@ -378,6 +534,20 @@ mergeInto(LibraryManager.library, {
     } catch (err) {
       // The pointer is no longer down: there is nothing to hold.
     }
+  },
+
+  // The window's controls for screen readers, as a JSON array (web_backend.cpp writes it).
+  tkweb_describe__deps: ['$TkWeb'],
+  tkweb_describe: function(id, json) {
+    var s = TkWeb.state();
+    var w = s && s.windows[id];
+    if (w) TkWeb.describe(s, w, JSON.parse(UTF8ToString(json)));
+  },
+
+  tkweb_announce__deps: ['$TkWeb'],
+  tkweb_announce: function(id, text) {
+    var s = TkWeb.state();
+    if (s && s.windows[id]) TkWeb.announce(s, UTF8ToString(text));
   },
 
   tkweb_program_name: function(buffer, size) {
