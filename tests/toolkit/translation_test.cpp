@@ -1,5 +1,6 @@
 // Message catalogues: the .mo reader on sound and damaged files, the choice of language from the
-// environment, and the toolkit's texts with the build's Slovak catalogue and without any.
+// environment, and the toolkit's texts (the BMP decoder's reasons among them) with the build's Slovak
+// catalogue and without any.
 #include "core/translation.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "bmp_builder.h"
+#include "codec/picture_file.h"
+#include "core/error.h"
+#include "paths.h"
 #include "ui/command_line.h"
 
 namespace tk {
@@ -176,6 +181,78 @@ TEST(TranslatedTexts, RefusalsAreSlovakInASlovakLocale) {
   ASSERT_TRUE(line.reply.has_value());
   EXPECT_EQ(line.reply->text.rfind("bmpshow: najviac jeden SÚBOR, nie aj \"b.bmp\"\nPoužitie: bmpshow", 0), 0u)
       << line.reply->text;
+}
+
+// The message loading `bytes` from a file gives.
+std::string RefusalOf(const std::vector<std::uint8_t>& bytes) {
+  const std::filesystem::path file = tk_test::TempDir() / "zlý.bmp";
+  tk_test::WriteFile(file, bytes);
+  try {
+    LoadBmpFile(file, "c:\\zlý.bmp");
+  } catch (const EInvalidGraphic& e) {
+    return e.what();
+  }
+  return "(not refused as an invalid bitmap)";
+}
+
+// A valid 2 x 2 picture at 8 bits per pixel with two palette colours, `change`d.
+template <typename Change>
+std::vector<std::uint8_t> Broken(Change change) {
+  tk_test::BmpFields f;
+  f.width = 2, f.height = 2, f.bitsPerPixel = 8, f.palette = {0, 0xFFFFFF}, f.colorsUsed = 2;
+  f.pixels = tk_test::PaddedRows({{0, 1}, {1, 0}});
+  change(f);
+  return tk_test::BuildBmp(f);
+}
+
+// The decoder's reasons are whole sentences in the user's language, numbers and names in their places;
+// the English ones stay as written whether no language is set or C is.
+TEST(TranslatedTexts, BmpReasonsAreSlovakInASlovakLocaleAndAsWrittenOtherwise) {
+  using tk_test::BmpFields;
+  struct Case {
+    std::vector<std::uint8_t> file;
+    std::string english, slovak;
+  };
+  std::vector<std::uint8_t> notBm = Broken([](BmpFields&) {});
+  notBm[1] = 'A';
+  const std::vector<Case> cases = {
+      {{'B', 'M', 0, 0, 0, 0, 0}, "the file is too short to hold the bitmap headers",
+       "súbor je príliš krátky na to, aby obsahoval hlavičky bitmapy"},
+      {notBm, "the file does not start with the bitmap signature \"BM\"",
+       "súbor sa nezačína signatúrou bitmapy \"BM\""},
+      {Broken([](BmpFields& f) { f.headerSize = 66; }), "the bitmap header has an unknown size (66 bytes)",
+       "hlavička bitmapy má neznámu veľkosť (66 B)"},
+      {Broken([](BmpFields& f) { f.height = 0; }), "the height is 0", "výška je 0"},
+      {Broken([](BmpFields& f) { f.bitsPerPixel = 3; }), "a bit count of 3 per pixel is not supported",
+       "počet bitov na pixel 3 nie je podporovaný"},
+      {Broken([](BmpFields& f) { f.compression = 2; }), "RLE4 compression needs 4 bits per pixel, not 8",
+       "kompresia RLE4 vyžaduje 4 bity na pixel, nie 8"},
+      {Broken([](BmpFields& f) { f.compression = 5; }), "embedded PNG pictures are not supported",
+       "vložené obrázky PNG nie sú podporované"},
+      {Broken([](BmpFields& f) {
+         f.bitsPerPixel = 16, f.compression = 3, f.palette.clear(), f.masks = {0x7C00, 0x0F0F, 0x001F};
+       }),
+       "the green mask 0x00000F0F is not contiguous", "maska zelenej zložky 0x00000F0F nie je súvislá"},
+      {Broken([](BmpFields& f) { f.width = 301, f.height = 10; }),
+       "the pixel data is cut short (3037 bytes needed, 8 present)",
+       "obrazové údaje sú skrátené (treba 3037 B, v súbore je 8 B)"},
+  };
+  using Env = std::map<std::string, std::string>;
+  const std::pair<Env, bool> settings[] = {{{}, false},
+                                           {{{"LANG", "C"}}, false},
+                                           {{{"LC_ALL", "POSIX"}, {"LANG", "sk_SK.UTF-8"}}, false},
+                                           {{{"LANG", "en_US.UTF-8"}}, false},
+                                           {{{"LANG", "sk_SK.UTF-8"}}, true}};
+  for (const auto& [env, slovak] : settings) {
+    const Language language(env);
+    std::string named = "with";
+    for (const auto& [k, v] : env) named += " " + k + "=" + v;
+    for (const Case& c : cases) {
+      EXPECT_EQ(RefusalOf(c.file), slovak ? "Súbor \"c:\\zlý.bmp\" nie je platná bitmapa: " + c.slovak
+                                          : "File \"c:\\zlý.bmp\" is not a valid bitmap: " + c.english)
+          << named;
+    }
+  }
 }
 
 }  // namespace

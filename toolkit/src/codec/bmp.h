@@ -12,7 +12,7 @@ namespace tk::bmp {
 
 struct DecodeResult {
   Surface picture;    // the decoded pixels (0x00RRGGBB); 0 x 0 for a zero-length input
-  std::string error;  // empty on success, otherwise the reason, e.g. "the pixel data is cut short ..."
+  std::string error;  // empty on success, otherwise the reason in the user's language
   bool ok() const { return error.empty(); }
 };
 

@@ -1,4 +1,5 @@
-// Reading and checking BMP file and info headers, bit-field masks and palettes.
+// Reading and checking BMP file and info headers, bit-field masks and palettes. The reasons for
+// refusing a file are whole sentences in the user's language, numbers and names put in by placeholders.
 #include "codec/bmp_format.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "codec/bmp.h"
 #include "codec/byte_order.h"
+#include "core/translation.h"
 
 namespace tk::bmp::detail {
 namespace {
@@ -41,14 +43,20 @@ std::string Hex(std::uint32_t v) {
   return text;
 }
 
-// Fills `channel` from a mask, or returns why the mask cannot be used.
-std::string AnalyseMask(const char* name, std::uint32_t mask, ChannelMask& channel) {
+// `pattern` in the user's language with {1}, {2}... replaced by `args` (tk::Format, since Format in
+// this namespace is what the headers describe).
+std::string Reason(const char* pattern, std::initializer_list<std::string_view> args) {
+  return tk::Format(Tr(pattern), args);
+}
+
+// Fills `channel` from a mask, or returns why the mask cannot be used: `notContiguous` with the mask
+// for {1}.
+std::string AnalyseMask(const char* notContiguous, std::uint32_t mask, ChannelMask& channel) {
   channel = {};
   if (mask == 0) return "";
   const int shift = std::countr_zero(mask);
   const std::uint32_t bits = mask >> shift;
-  if ((bits & (bits + 1)) != 0)
-    return std::string("the ") + name + " mask " + Hex(mask) + " is not contiguous";
+  if ((bits & (bits + 1)) != 0) return Reason(notContiguous, {Hex(mask)});
   channel = {mask, shift, std::popcount(bits)};
   return "";
 }
@@ -57,14 +65,17 @@ bool IsSupportedRgbBitCount(unsigned bpp) {
   return bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32 || bpp == 64;
 }
 
-std::string BitCountReason(unsigned bpp) {
-  return "a bit count of " + std::to_string(bpp) + " per pixel is not supported";
-}
+// Why a channel's mask cannot be used: its bits are not side by side.
+// TRANSLATORS: {1} is the mask in hexadecimal, e.g. 0x00F0F000.
+constexpr const char* kRedNotContiguous = TrNoop("the red mask {1} is not contiguous");
+// TRANSLATORS: {1} is the mask in hexadecimal, e.g. 0x00F0F000.
+constexpr const char* kGreenNotContiguous = TrNoop("the green mask {1} is not contiguous");
+// TRANSLATORS: {1} is the mask in hexadecimal, e.g. 0x00F0F000.
+constexpr const char* kBlueNotContiguous = TrNoop("the blue mask {1} is not contiguous");
 
-std::string NeedsBitCount(const char* what, unsigned needed, unsigned bpp) {
-  return std::string(what) + " needs " + std::to_string(needed) + " bits per pixel, not " +
-         std::to_string(bpp);
-}
+// A picture in another format stored whole in place of the pixels.
+// TRANSLATORS: {1} is the name of a picture format, JPEG or PNG.
+constexpr const char* kEmbeddedPicture = TrNoop("embedded {1} pictures are not supported");
 
 // What the file header and the info header say, before any of it is checked against the rest.
 struct Header {
@@ -78,8 +89,8 @@ struct Header {
 
 // The signature and both headers' fields.
 std::string ReadHeader(std::span<const std::uint8_t> file, Header& h) {
-  if (file.size() < kFileHeaderSize + 4) return "the file is too short to hold the bitmap headers";
-  if (file[0] != 'B' || file[1] != 'M') return "the file does not start with the bitmap signature \"BM\"";
+  if (file.size() < kFileHeaderSize + 4) return Tr("the file is too short to hold the bitmap headers");
+  if (file[0] != 'B' || file[1] != 'M') return Tr("the file does not start with the bitmap signature \"BM\"");
   h.pixelOffset = ReadU32(&file[10]);
   h.headerSize = ReadU32(&file[14]);
   if (h.headerSize == 12) {
@@ -90,9 +101,10 @@ std::string ReadHeader(std::span<const std::uint8_t> file, Header& h) {
   } else if (h.headerSize >= 16 && h.headerSize <= 64) {
     h.kind = HeaderKind::kOs2v2;
   } else {
-    return "the bitmap header has an unknown size (" + std::to_string(h.headerSize) + " bytes)";
+    return Reason(TrNoop("the bitmap header has an unknown size ({1} bytes)"),
+                  {std::to_string(h.headerSize)});
   }
-  if (file.size() - kFileHeaderSize < h.headerSize) return "the file ends inside the bitmap header";
+  if (file.size() - kFileHeaderSize < h.headerSize) return Tr("the file ends inside the bitmap header");
   const InfoHeader info(file.subspan(kFileHeaderSize, h.headerSize));
   if (h.kind == HeaderKind::kOs2v1) {
     h.width = info.u16(4);
@@ -112,13 +124,15 @@ std::string ReadHeader(std::span<const std::uint8_t> file, Header& h) {
 
 // Planes, width, height and the pixel cap; fills the picture's size and row order.
 std::string CheckSize(const Header& h, std::size_t maxPixels, Format& f) {
-  if (h.planes != 1) return "the plane count is " + std::to_string(h.planes) + " (it must be 1)";
-  if (h.width <= 0) return "the width is " + std::to_string(h.width) + " (it must be positive)";
-  if (h.height == 0) return "the height is 0";
+  if (h.planes != 1)
+    return Reason(TrNoop("the plane count is {1} (it must be 1)"), {std::to_string(h.planes)});
+  if (h.width <= 0)
+    return Reason(TrNoop("the width is {1} (it must be positive)"), {std::to_string(h.width)});
+  if (h.height == 0) return Tr("the height is 0");
   const std::int64_t height = h.height < 0 ? -h.height : h.height;
   if (static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(height) > maxPixels)
-    return "the picture is too large (" + std::to_string(h.width) + " x " + std::to_string(height) +
-           " pixels)";
+    return Reason(TrNoop("the picture is too large ({1} x {2} pixels)"),
+                  {std::to_string(h.width), std::to_string(height)});
   f.topDown = h.height < 0;
   f.width = static_cast<int>(h.width);
   f.height = static_cast<int>(height);
@@ -137,37 +151,43 @@ std::string CheckCompression(const Header& h, Format& f, std::size_t& masksAfter
   masksAfterHeader = 0;
   switch (h.compression) {
     case kBiRgb:
-      if (!IsSupportedRgbBitCount(bpp)) return BitCountReason(bpp);
+      if (!IsSupportedRgbBitCount(bpp))
+        return Reason(TrNoop("a bit count of {1} per pixel is not supported"), {std::to_string(bpp)});
       f.storage = Storage::kRgb;
       break;
     case kBiRle8:
-      if (bpp != 8) return NeedsBitCount("RLE8 compression", 8, bpp);
+      if (bpp != 8)
+        return Reason(TrNoop("RLE8 compression needs 8 bits per pixel, not {1}"), {std::to_string(bpp)});
       f.storage = Storage::kRle8;
       break;
     case kBiRle4:
-      if (bpp != 4) return NeedsBitCount("RLE4 compression", 4, bpp);
+      if (bpp != 4)
+        return Reason(TrNoop("RLE4 compression needs 4 bits per pixel, not {1}"), {std::to_string(bpp)});
       f.storage = Storage::kRle4;
       break;
     case kBiBitFields:
     case kBiAlphaBitFields:
       if (h.kind == HeaderKind::kOs2v2)
-        return h.compression == kBiBitFields ? "OS/2 Huffman 1D compression is not supported"
-                                             : "the compression method 6 is not supported";
-      if (bpp != 16 && bpp != 32) return "bit-field pixels need 16 or 32 bits, not " + std::to_string(bpp);
+        return h.compression == kBiBitFields ? Tr("OS/2 Huffman 1D compression is not supported")
+                                             : Reason(TrNoop("the compression method {1} is not supported"),
+                                                      {std::to_string(h.compression)});
+      if (bpp != 16 && bpp != 32)
+        return Reason(TrNoop("bit-field pixels need 16 or 32 bits, not {1}"), {std::to_string(bpp)});
       f.storage = Storage::kBitFields;
       if (h.headerSize == 40) masksAfterHeader = h.compression == kBiAlphaBitFields ? 16 : 12;
       break;
     case kBiJpeg:
-      if (h.kind != HeaderKind::kOs2v2) return "embedded JPEG pictures are not supported";
-      if (bpp != 24) return NeedsBitCount("RLE24 compression", 24, bpp);
+      if (h.kind != HeaderKind::kOs2v2) return Reason(kEmbeddedPicture, {"JPEG"});
+      if (bpp != 24)
+        return Reason(TrNoop("RLE24 compression needs 24 bits per pixel, not {1}"), {std::to_string(bpp)});
       f.storage = Storage::kRle24;
       break;
     case kBiPng:
-      return "embedded PNG pictures are not supported";
+      return Reason(kEmbeddedPicture, {"PNG"});
     default:
-      return "the compression method " + std::to_string(h.compression) + " is not supported";
+      return Reason(TrNoop("the compression method {1} is not supported"), {std::to_string(h.compression)});
   }
-  if (IsRle(f.storage) && f.topDown) return "RLE pictures cannot be stored top-down (negative height)";
+  if (IsRle(f.storage) && f.topDown) return Tr("RLE pictures cannot be stored top-down (negative height)");
   return "";
 }
 
@@ -175,7 +195,7 @@ std::string CheckCompression(const Header& h, Format& f, std::size_t& masksAfter
 // 16-bit 5-5-5 default. `tablesStart` is where the masks end and the palette may begin.
 std::string ReadMasks(std::span<const std::uint8_t> file, const Header& h, std::size_t tablesStart,
                       Format& f) {
-  if (tablesStart > file.size()) return "the file ends inside the colour masks";
+  if (tablesStart > file.size()) return Tr("the file ends inside the colour masks");
   if (f.storage == Storage::kBitFields) {
     const InfoHeader info(file.subspan(kFileHeaderSize, h.headerSize));
     const std::uint8_t* m = h.headerSize == 40 ? &file[kFileHeaderSize + 40] : nullptr;
@@ -184,13 +204,14 @@ std::string ReadMasks(std::span<const std::uint8_t> file, const Header& h, std::
     const std::uint32_t g = (m ? ReadU32(m + 4) : info.u32(44)) & limit;
     const std::uint32_t b = (m ? ReadU32(m + 8) : info.u32(48)) & limit;
     for (const std::string& reason :
-         {AnalyseMask("red", r, f.red), AnalyseMask("green", g, f.green), AnalyseMask("blue", b, f.blue)}) {
+         {AnalyseMask(kRedNotContiguous, r, f.red), AnalyseMask(kGreenNotContiguous, g, f.green),
+          AnalyseMask(kBlueNotContiguous, b, f.blue)}) {
       if (!reason.empty()) return reason;
     }
   } else if (h.bpp == 16) {
-    AnalyseMask("red", 0x7C00, f.red);
-    AnalyseMask("green", 0x03E0, f.green);
-    AnalyseMask("blue", 0x001F, f.blue);
+    AnalyseMask(kRedNotContiguous, 0x7C00, f.red);
+    AnalyseMask(kGreenNotContiguous, 0x03E0, f.green);
+    AnalyseMask(kBlueNotContiguous, 0x001F, f.blue);
   }
   return "";
 }
@@ -201,15 +222,17 @@ std::string ReadMasks(std::span<const std::uint8_t> file, const Header& h, std::
 std::string ReadPalette(std::span<const std::uint8_t> file, const Header& h, std::size_t tablesStart,
                         Format& f) {
   if (h.pixelOffset < tablesStart)
-    return "the pixel data offset (" + std::to_string(h.pixelOffset) + ") points into the headers";
+    return Reason(TrNoop("the pixel data offset ({1}) points into the headers"),
+                  {std::to_string(h.pixelOffset)});
   const std::size_t entrySize = h.kind == HeaderKind::kOs2v1 ? 3 : 4;
   const std::size_t maxEntries = h.bpp <= 8 ? std::size_t{1} << h.bpp : 0;
   const std::size_t declared =
       std::min<std::size_t>(h.colorsUsed == 0 ? maxEntries : h.colorsUsed, maxEntries);
   if (h.pixelOffset > file.size()) {
     if (h.colorsUsed != 0 && tablesStart + declared * entrySize > file.size())
-      return "the file ends inside the palette";
-    return "the pixel data offset (" + std::to_string(h.pixelOffset) + ") lies past the end of the file";
+      return Tr("the file ends inside the palette");
+    return Reason(TrNoop("the pixel data offset ({1}) lies past the end of the file"),
+                  {std::to_string(h.pixelOffset)});
   }
   f.pixelOffset = h.pixelOffset;
   f.palette.fill(kUndefinedPixel);
@@ -217,7 +240,7 @@ std::string ReadPalette(std::span<const std::uint8_t> file, const Header& h, std
   if (h.bpp > 8) return "";
   const std::size_t room = (h.pixelOffset - tablesStart) / entrySize;
   const std::size_t count = std::min(declared, room);
-  if (count == 0) return "the palette is missing";
+  if (count == 0) return Tr("the palette is missing");
   const std::uint8_t* entry = &file[tablesStart];
   for (std::size_t i = 0; i < count; ++i, entry += entrySize)
     f.palette[i] = (Pixel{entry[2]} << 16) | (Pixel{entry[1]} << 8) | entry[0];
@@ -246,8 +269,8 @@ std::string CheckRows(std::span<const std::uint8_t> file, Format& f) {
                            static_cast<unsigned>(f.bitsPerPixel));
   const std::uint64_t present = file.size() - f.pixelOffset;
   if (rows.needed > present)
-    return "the pixel data is cut short (" + std::to_string(rows.needed) + " bytes needed, " +
-           std::to_string(present) + " present)";
+    return Reason(TrNoop("the pixel data is cut short ({1} bytes needed, {2} present)"),
+                  {std::to_string(rows.needed), std::to_string(present)});
   f.rowStride = static_cast<std::size_t>(rows.stride);
   return "";
 }

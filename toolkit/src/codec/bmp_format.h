@@ -38,9 +38,9 @@ struct Format {
   const std::function<void(std::size_t)>* consumed = nullptr;
 };
 
-// Reads the headers of `file` into `format`. Returns the reason for refusing the file, or "" when
-// the picture can be decoded: at most `maxPixels` pixels and, for uncompressed storage, every row in
-// the file.
+// Reads the headers of `file` into `format`. Returns the reason for refusing the file, in the user's
+// language (core/translation.h), or "" when the picture can be decoded: at most `maxPixels` pixels
+// and, for uncompressed storage, every row in the file.
 std::string ParseFormat(std::span<const std::uint8_t> file, std::size_t maxPixels, Format& format);
 
 // RLE data is read up to this many bytes per pixel and per row, plus the end of picture: more than any
