@@ -2,7 +2,7 @@
 # Extracts every translatable text of the toolkit and the packaging into a .pot file.
 # Usage: extract.sh SOURCE_DIR OUTPUT.pot
 #   C++      toolkit/src: Tr("...") and TrNoop("..."); programs/*/main.cpp: every string (their
-#            --help texts for the file they take)
+#            --help texts for the file they take); programs' windows: Spoken("...") (screen readers)
 #   shell    scripts/run.sh: say '...'
 #   script   web/page.js: tr('...')
 #   pages    web/*.html and the page titles in web/CMakeLists.txt (po/extract_pages.py)
@@ -20,6 +20,7 @@ common=(--from-code=UTF-8 --add-location=file --add-comments=TRANSLATORS: --pack
 find toolkit/src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort >"$tmp/cpp.txt"
 xgettext "${common[@]}" -L C++ -k -kTr -kTrNoop -f "$tmp/cpp.txt" -o "$tmp/toolkit.pot"
 xgettext "${common[@]}" -L C++ -a programs/*/main.cpp -o "$tmp/programs.pot"
+xgettext "${common[@]}" -L C++ -k -kSpoken programs/*/*_window.cpp -o "$tmp/spoken.pot"
 xgettext "${common[@]}" -L Shell -k -ksay scripts/run.sh -o "$tmp/run.pot"
 xgettext "${common[@]}" -L JavaScript -k -ktr web/page.js -o "$tmp/page.pot"
 python3 po/extract_pages.py web >"$tmp/pages.pot"
@@ -28,7 +29,7 @@ xgettext "${common[@]}" --its=/usr/share/gettext/its/metainfo.its packaging/meta
   -o "$tmp/metainfo.pot"
 # Those that found nothing wrote no file.
 parts=()
-for p in toolkit programs run page pages desktop metainfo; do
+for p in toolkit programs spoken run page pages desktop metainfo; do
   [ -s "$tmp/$p.pot" ] && parts+=("$tmp/$p.pot")
 done
 msgcat --no-wrap --add-location=file --use-first "${parts[@]}" | sed '/^"POT-Creation-Date: /d' >"$tmp/all.pot"

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-// An English text for screen readers, written as a literal where it is used, with {1}, {2}, ...
-// standing for the arguments in order. Every such text passes through here, so that one place can
-// translate them.
+// A text for screen readers, written in English as a literal where it is used, with {1}, {2}, ...
+// standing for the arguments in order: shown in the user's language when the program's message
+// catalogue has it (the extraction of translatable texts knows this function by name).
 std::string Spoken(const char* text, std::initializer_list<std::string> args = {});

@@ -180,6 +180,10 @@ const char* Tr(const char* text) {
 }
 
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args) {
+  return Format(pattern, std::vector<std::string_view>(args));
+}
+
+std::string Format(std::string_view pattern, const std::vector<std::string_view>& args) {
   std::string out;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] == '{') {
@@ -192,7 +196,7 @@ std::string Format(std::string_view pattern, std::initializer_list<std::string_v
         n = n * 10 + static_cast<std::size_t>(c - '0');
       }
       if (number && n >= 1 && n <= args.size()) {
-        out += *(args.begin() + (n - 1));
+        out += args[n - 1];
         i = close;
         continue;
       }

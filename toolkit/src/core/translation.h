@@ -69,5 +69,7 @@ constexpr const char* TrNoop(const char* text) { return text; }
 // `pattern` with {1}, {2}... replaced by the arguments in turn, so that a translation can put them in
 // the order its language needs.
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
+// The same with the arguments in a list made at run time.
+std::string Format(std::string_view pattern, const std::vector<std::string_view>& args);
 
 }  // namespace tk
