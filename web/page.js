@@ -11,12 +11,23 @@
   var drops = 0;       // files handed over so far, each written under a name of its own
 
   // What the page's tests and benchmarks read: when the running program's first picture reached the
-  // canvas (ms after navigation began), the running module, and how many times a program started.
-  var page = window.tkPage = {firstPicture: null, module: null, starts: 0};
+  // canvas (ms after navigation began), the running module, how many times a program started, and the
+  // service worker's registration (a promise, once asked for).
+  var page = window.tkPage = {firstPicture: null, module: null, starts: 0, worker: null};
 
   function fail(text) {
     failure.textContent = text;
     failure.hidden = false;
+  }
+
+  // Once the program shows its first picture, the site's service worker (sw.js) keeps this page's files,
+  // so that the page starts again without the network. Registered after the first picture, so that it
+  // takes nothing from the start; it fetches what the browser's cache holds with a "not modified" check.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || page.worker) return;
+    page.worker = navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch(function (err) {
+      console.warn('This page cannot be kept for offline use: ' + err);
+    });
   }
 
   function start() {
@@ -34,7 +45,10 @@
         m.ENV.DRIVE_ROOT = '/drives';
       }],
       onPicture: function () {
-        if (page.firstPicture === null) page.firstPicture = performance.now();
+        if (page.firstPicture === null) {
+          page.firstPicture = performance.now();
+          keepForOffline();
+        }
       },
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); },
