@@ -30,6 +30,24 @@
     });
   }
 
+  // A preloaded NAME.d3 is NAME packed for the transfer (web/delta_pack.py): each byte as its difference
+  // from the byte three before. Undone once the files are in place, before the program starts.
+  function unpackDrives(fs, dir) {
+    if (!fs.analyzePath(dir).exists) return;
+    fs.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var path = dir + '/' + name;
+      if (fs.isDir(fs.stat(path).mode)) {
+        unpackDrives(fs, path);
+      } else if (/\.d3$/.test(name)) {
+        var data = fs.readFile(path);
+        for (var i = 3; i < data.length; i++) data[i] = (data[i] + data[i - 3]) & 0xFF;
+        fs.writeFile(path.slice(0, -3), data);
+        fs.unlink(path);
+      }
+    });
+  }
+
   function start() {
     if (current && current.tkwebStop) current.tkwebStop();
     current = null;
@@ -44,6 +62,7 @@
         m.ENV.TK_BACKEND = 'web';
         m.ENV.DRIVE_ROOT = '/drives';
       }],
+      onRuntimeInitialized: function () { unpackDrives(current.FS, '/drives'); },
       onPicture: function () {
         if (page.firstPicture === null) {
           page.firstPicture = performance.now();
