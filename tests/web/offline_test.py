@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A program's page starts again with the network off, once visited: the service worker's cache.
 
-In headless Chromium: the first visit, until the site's service worker controls the page; then the
+In headless Chromium: the first visit, until the site's service worker controls the page (and Chromium
+finds the page installable as an app, by its manifest); then the
 network goes off through the DevTools protocol (for the page and for the service worker) and the HTTP
 server stops; the page is reloaded, and its first picture (for bmpshow, the picture a press reads)
 must equal the headless back end's, pixel for pixel.
@@ -56,6 +57,12 @@ async def run(program, args):
                 await page.open("%s/%s.html" % (server.url, program), before_load=page_test.FIXED_CLOCK_JS)
                 await page.wait_for("navigator.serviceWorker.controller !== null",
                                     "the service worker to control the page")
+                # Chromium finds the page installable as an app: its manifest, icons and service worker.
+                manifest = await page.call("Page.getAppManifest")
+                assert manifest.get("url", "").endswith("/%s.webmanifest" % program) and not manifest["errors"], \
+                    "the page's manifest: %s" % manifest
+                errors = (await page.call("Page.getInstallabilityErrors"))["installabilityErrors"]
+                assert not errors, "Chromium cannot install the page: %s" % errors
                 page.keep_offline = None
                 offline = asyncio.ensure_future(network_off(page))
                 while page.keep_offline is None:
