@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# The browser build's start-up and sizes: each program's first picture after navigation in headless
-# Chromium against a floor page (a canvas of the same size filled by script), its JS heap and idle
-# main-thread time, and its wasm gzipped.
+# The browser build's bytes, start-up and sizes: what a cold load of each program's page transfers,
+# gzipped, each program's first picture after navigation in headless Chromium against a floor page (a
+# canvas of the same size filled by script), its JS heap and idle main-thread time, and its wasm gzipped.
 #
 # usage: bench/web_bench.sh [-n ROUNDS] [SITE_DIR]   (the site from `make web`, build-web/site by default)
 #
-# Every round opens each program's page next to its floor page (which goes first alternates from round
-# to round) in one browser; the ratios are taken round by round: medians, with the lowest and highest
+# The bench's server sends each file gzipped (-9) as a plain static server does (Last-Modified, "not
+# modified" answers, no Cache-Control) and counts the bytes it sends, headers included. A cold load is
+# one with the browser's HTTP cache and the site's service workers and caches cleared; the bytes are
+# counted up to the service worker having kept the page for offline use (the site without one: up to
+# the load's end), against the goals tileslide <= 300 KB, bmpshow <= 450 KB, picjigsaw <= 550 KB. Three
+# visits after it give the first picture from the service worker's cache.
+#
+# Every round opens each program's page next to its floor page, each load cold (which goes first
+# alternates from round to round) in one browser; the ratios are taken round by round: medians, with the lowest and highest
 # as the spread. The first picture is the page's own mark (tkPage.firstPicture, ms since navigation
 # started). Idle ticks are the page's main-thread task time over 2 s with nothing to do (from 1 s after
 # the first picture, once the engine's optimising compile is done), in 10 ms ticks, the floor page's

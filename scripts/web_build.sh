@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/web_deps.sh
 jobs=2
 targets=()
-[ "${1:-}" = "--site-only" ] && targets=(--target tileslide picjigsaw bmpshow)
+[ "${1:-}" = "--site-only" ] && targets=(--target site)
 cmake --preset web >/dev/null
 NODE_PATH=/usr/share/nodejs cmake --build --preset web -j"$jobs" "${targets[@]}"
 [ "${1:-}" = "--site-only" ] || NODE_PATH=/usr/share/nodejs cmake --build --preset web -j"$jobs" --target node_tests

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the browser build and its tests need (scripts/deps.sh --web) and fetches Debian's
-# FreeType source for the wasm font renderer.
+# Installs what the browser build and its tests need (scripts/deps.sh --web, and fontTools for the font
+# cut) and fetches Debian's FreeType source for the wasm font renderer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SUDO=""
@@ -8,6 +8,17 @@ SUDO=""
 export DEBIAN_FRONTEND=noninteractive
 
 bash scripts/deps.sh --web
+# fontTools' subsetter cuts the pages' font (web/font_cut.py).
+web_pkgs=(python3-fonttools)
+web_missing=()
+for p in "${web_pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || web_missing+=("$p")
+done
+if [ ${#web_missing[@]} -gt 0 ]; then
+  echo "Installing: ${web_missing[*]}"
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${web_missing[@]}"
+fi
 source scripts/debian_archive.sh
 
 # `apt-get source` needs a deb-src line for the archive the system already uses.

@@ -18,12 +18,41 @@
   }
 
   // What the page's tests and benchmarks read: when the running program's first picture reached the
-  // canvas (ms after navigation began), the running module, and how many times a program started.
-  var page = window.tkPage = {firstPicture: null, module: null, starts: 0};
+  // canvas (ms after navigation began), the running module, how many times a program started, and the
+  // service worker's registration (a promise, once asked for).
+  var page = window.tkPage = {firstPicture: null, module: null, starts: 0, worker: null};
 
   function fail(text) {
     failure.textContent = text;
     failure.hidden = false;
+  }
+
+  // Once the program shows its first picture, the site's service worker (sw.js) keeps this page's files,
+  // so that the page starts again without the network. Registered after the first picture, so that it
+  // takes nothing from the start; it fetches what the browser's cache holds with a "not modified" check.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || page.worker) return;
+    page.worker = navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch(function (err) {
+      console.warn('This page cannot be kept for offline use: ' + err);
+    });
+  }
+
+  // A preloaded NAME.d3 is NAME packed for the transfer (web/delta_pack.py): each byte as its difference
+  // from the byte three before. Undone once the files are in place, before the program starts.
+  function unpackDrives(fs, dir) {
+    if (!fs.analyzePath(dir).exists) return;
+    fs.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var path = dir + '/' + name;
+      if (fs.isDir(fs.stat(path).mode)) {
+        unpackDrives(fs, path);
+      } else if (/\.d3$/.test(name)) {
+        var data = fs.readFile(path);
+        for (var i = 3; i < data.length; i++) data[i] = (data[i] + data[i - 3]) & 0xFF;
+        fs.writeFile(path.slice(0, -3), data);
+        fs.unlink(path);
+      }
+    });
   }
 
   function start() {
@@ -46,8 +75,12 @@
           m.ENV.LANGUAGE = l10n.languages;
         }
       }],
+      onRuntimeInitialized: function () { unpackDrives(current.FS, '/drives'); },
       onPicture: function () {
-        if (page.firstPicture === null) page.firstPicture = performance.now();
+        if (page.firstPicture === null) {
+          page.firstPicture = performance.now();
+          keepForOffline();
+        }
       },
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); },

@@ -33,7 +33,7 @@ def flags(scale=1):
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".js": "text/javascript"}
+                      ".js": "text/javascript", ".webmanifest": "application/manifest+json"}
 
     def log_message(self, *args):
         pass
@@ -44,33 +44,51 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
 
+class Server:
+    """`site` served on 127.0.0.1 at a free port by `handler` (a request handler class), until stop()."""
+
+    def __init__(self, site, handler=_QuietHandler):
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(handler, directory=site))
+        self.url = "http://127.0.0.1:%d" % self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+        self.running = True
+
+    def stop(self):
+        if self.running:
+            self.running = False
+            self.httpd.shutdown()
+            self.httpd.server_close()
+
+
 @contextlib.contextmanager
 def serve(site):
     """Serves `site` on 127.0.0.1 at a free port; yields the base URL."""
-    handler = functools.partial(_QuietHandler, directory=site)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
+    server = Server(site)
     try:
-        yield "http://127.0.0.1:%d" % server.server_address[1]
+        yield server.url
     finally:
-        server.shutdown()
-        server.server_close()
+        server.stop()
 
 
 class Page:
     """One browser tab: protocol calls, events, and helpers for the program pages."""
 
-    def __init__(self, ws):
+    def __init__(self, ws, port=None):
         self.ws = ws
+        self.port = port  # the browser's DevTools port
         self.next_id = 0
         self.events = []
         self.console = []
 
-    async def call(self, method, **params):
+    async def call(self, method, session=None, **params):
+        """Calls `method` on the page, or on the target attached as `session` (flat sessions)."""
         self.next_id += 1
         my_id = self.next_id
-        await self.ws.send(json.dumps({"id": my_id, "method": method, "params": params}))
+        message = {"id": my_id, "method": method, "params": params}
+        if session:
+            message["sessionId"] = session
+        await self.ws.send(json.dumps(message))
         while True:
             msg = json.loads(await self.ws.recv())
             if msg.get("id") == my_id:
@@ -147,6 +165,14 @@ class Page:
 
 
 @contextlib.asynccontextmanager
+async def browser_session(page):
+    """The browser's own DevTools endpoint (every target, service workers among them), as a Page."""
+    info = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/version" % page.port))
+    async with websockets.connect(info["webSocketDebuggerUrl"], max_size=None) as ws:
+        yield Page(ws, page.port)
+
+
+@contextlib.asynccontextmanager
 async def chromium(scale=1):
     """A fresh headless Chromium with a private profile; yields a Page on its first tab."""
     profile = tempfile.mkdtemp(prefix="tk-chromium-")
@@ -163,7 +189,7 @@ async def chromium(scale=1):
         targets = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/list" % port))
         url = next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
         async with websockets.connect(url, max_size=None) as ws:
-            yield Page(ws)
+            yield Page(ws, port)
     finally:
         proc.terminate()
         try:
