@@ -4,7 +4,7 @@
 set(TK_SRC ${CMAKE_CURRENT_LIST_DIR}/src)
 
 set(TK_CORE_SOURCES core/drives.cpp core/parameters.cpp core/program_identity.cpp core/random.cpp core/strings.cpp
-  core/translation.cpp)
+  core/translation.cpp core/whole_file.cpp)
 set(TK_RASTER_SOURCES raster/surface.cpp)
 set(TK_CODEC_SOURCES
   codec/bmp_decode.cpp codec/bmp_encode.cpp codec/bmp_format.cpp codec/bmp_rle.cpp codec/bmp_rows.cpp

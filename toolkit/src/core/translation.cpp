@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include "core/whole_file.h"
 
 #ifndef TK_BUILD_LOCALE
 #define TK_BUILD_LOCALE ""
@@ -92,11 +93,9 @@ std::optional<MessageCatalogue> MessageCatalogue::parse(std::string_view bytes) 
 }
 
 std::optional<MessageCatalogue> MessageCatalogue::load(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return parse(bytes);
+  const std::optional<std::string> bytes = ReadWholeFile(path.string());
+  if (!bytes) return std::nullopt;
+  return parse(*bytes);
 }
 
 const char* MessageCatalogue::find(std::string_view original) const {

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "core/drives.h"
 #include "core/parameters.h"
 #include "core/program_identity.h"
 #include "core/translation.h"
+#include "core/whole_file.h"
 #include "ui/window_system.h"
 
 #ifndef TK_VERSION
@@ -93,8 +93,7 @@ std::string ProgramPath() {
 }
 
 std::vector<std::string> OwnArguments() {
-  std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string all = ReadWholeFile("/proc/self/cmdline").value_or(std::string());
   std::vector<std::string> args;
   for (std::size_t start = 0; start < all.size();) {
     std::size_t end = all.find('\0', start);

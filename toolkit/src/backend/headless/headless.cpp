@@ -2,39 +2,86 @@
 #include "backend/headless/headless.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "codec/bmp.h"
 #include "core/error.h"
 
 namespace tk {
+namespace {
+
+// Writes `size` bytes at `data` to the file at `path`, appending or from its start.
+void WriteFile(const std::string& path, const char* mode, const void* data, std::size_t size) {
+  std::FILE* f = std::fopen(path.c_str(), mode);
+  if (f == nullptr) return;
+  if (size > 0) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+}
+
+// The words of one input step, read in turn.
+class StepWords {
+ public:
+  explicit StepWords(std::string_view step) : rest_(step) {}
+
+  // The next word, or false when none is left.
+  bool next(std::string& word) {
+    skipSpace();
+    if (rest_.empty()) return false;
+    const std::size_t end = std::min(rest_.find_first_of(kSpace), rest_.size());
+    word.assign(rest_.substr(0, end));
+    rest_.remove_prefix(end);
+    return true;
+  }
+  // The next word as a whole number, or false when it is none.
+  bool next(int& value) {
+    std::string word;
+    if (!next(word)) return false;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return error == std::errc() && end == word.data() + word.size();
+  }
+  // All that is left after the spaces before it.
+  std::string rest() {
+    skipSpace();
+    return std::string(std::exchange(rest_, {}));
+  }
+
+ private:
+  static constexpr std::string_view kSpace = " \t\n\r\f\v";
+  void skipSpace() { rest_.remove_prefix(std::min(rest_.find_first_not_of(kSpace), rest_.size())); }
+  std::string_view rest_;
+};
+
+}  // namespace
 
 HeadlessBackend::HeadlessBackend() {
   if (const char* s = std::getenv("TK_HEADLESS_EVENTS")) script_ = s;
   if (const char* s = std::getenv("TK_HEADLESS_SCREENSHOT")) screenshotPath_ = s;
   if (const char* s = std::getenv("TK_HEADLESS_ANNOUNCEMENTS")) {
     announcementsPath_ = s;
-    std::ofstream(announcementsPath_, std::ios::trunc);
+    WriteFile(announcementsPath_, "wb", nullptr, 0);
   }
 }
 
 std::vector<Event> ParseHeadlessScript(const std::string& script, WindowId w) {
   std::vector<Event> events;
-  std::stringstream steps(script);
-  std::string step;
-  while (std::getline(steps, step, ';')) {
-    std::istringstream in(step);
+  std::size_t start = 0;
+  while (start <= script.size()) {
+    const std::size_t end = std::min(script.find(';', start), script.size());
+    const std::string step = script.substr(start, end - start);
+    start = end + 1;
+    StepWords in(step);
     std::string verb;
-    if (!(in >> verb)) continue;
+    if (!in.next(verb)) continue;
     Event e;
     e.window = w;
     auto button = [&](Event& ev) {
       std::string b;
-      if (in >> b) {
+      if (in.next(b)) {
         if (b == "right")
           ev.button = MouseButton::Right;
         else if (b == "middle")
@@ -44,7 +91,7 @@ std::vector<Event> ParseHeadlessScript(const std::string& script, WindowId w) {
       }
     };
     auto point = [&](Event& ev) {
-      if (!(in >> ev.x >> ev.y)) throw Exception("Expected X Y in \"" + step + "\"");
+      if (!in.next(ev.x) || !in.next(ev.y)) throw Exception("Expected X Y in \"" + step + "\"");
     };
     if (verb == "down" || verb == "up" || verb == "click") {
       point(e);
@@ -65,7 +112,7 @@ std::vector<Event> ParseHeadlessScript(const std::string& script, WindowId w) {
       // Keys go to the active window: the newest modal box if one is open.
       e.window = HeadlessBackend::kActiveWindow;
       std::string k;
-      in >> k;
+      in.next(k);
       if (k.rfind("shift+", 0) == 0) {
         e.shift = kShift;
         k = k.substr(6);
@@ -86,10 +133,9 @@ std::vector<Event> ParseHeadlessScript(const std::string& script, WindowId w) {
       e.droppedText = verb == "droptext";
       std::string item;
       if (e.droppedText) {
-        std::getline(in >> std::ws, item);
-        e.dropped.push_back(item);
+        e.dropped.push_back(in.rest());
       } else {
-        while (in >> item) e.dropped.push_back(item);
+        while (in.next(item)) e.dropped.push_back(item);
       }
       if (e.dropped.empty() || e.dropped.front().empty())
         throw Exception("Expected what is dropped in \"" + step + "\"");
@@ -97,7 +143,7 @@ std::vector<Event> ParseHeadlessScript(const std::string& script, WindowId w) {
     } else if (verb == "activate") {
       e.window = HeadlessBackend::kActiveWindow;
       e.type = Event::Type::Activate;
-      if (!(in >> e.target)) throw Exception("Expected a control's name in \"" + step + "\"");
+      if (!in.next(e.target)) throw Exception("Expected a control's name in \"" + step + "\"");
       events.push_back(e);
     } else if (verb == "close") {
       e.type = Event::Type::CloseRequest;
@@ -127,8 +173,7 @@ void HeadlessBackend::destroyWindow(WindowId id) {
   if (it == windows_.end()) return;
   if (id == mainWindow_ && !screenshotPath_.empty()) {
     const auto bytes = bmp::Encode(it->second.pixels, 24);
-    std::ofstream out(screenshotPath_, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteFile(screenshotPath_, "wb", bytes.data(), bytes.size());
   }
   windows_.erase(it);
   descriptions_.erase(id);
@@ -192,7 +237,10 @@ void HeadlessBackend::announce(WindowId id, const std::string& text) {
   if (!windows_.count(id)) return;
   announcements_.push_back({id, text});
   if (announcements_.size() > kAnnouncementsKept) announcements_.pop_front();
-  if (!announcementsPath_.empty()) std::ofstream(announcementsPath_, std::ios::app) << text << '\n';
+  if (!announcementsPath_.empty()) {
+    const std::string line = text + '\n';
+    WriteFile(announcementsPath_, "ab", line.data(), line.size());
+  }
 }
 
 const std::vector<AccessiblePart>* HeadlessBackend::description(WindowId id) const {
