@@ -18,7 +18,10 @@ import sys
 import xml.etree.ElementTree as ET
 from urllib.parse import urlparse
 
-XML_LANG = '{http://www.w3.org/XML/1998/namespace}lang'
+
+def language_of(element):
+    """The element's xml:lang (ElementTree names the attribute by its namespace: "{...}lang")."""
+    return next((v for k, v in element.attrib.items() if k.endswith('}lang')), None)
 
 
 def desktop_entry(path):
@@ -77,7 +80,7 @@ def check_component(root, path, languages, problems):
     elif urlparse(bugs).netloc != urlparse(homepage).netloc:
         problem('the bug tracker %s is not on the homepage\'s host %s' % (bugs, homepage))
     for lang in languages:
-        if not any(e.get(XML_LANG) == lang for e in component.findall('summary')):
+        if not any(language_of(e) == lang for e in component.findall('summary')):
             problem('no summary in %s' % lang)
 
     entry = os.path.join(root, 'usr/share/applications', desktop)
