@@ -9,7 +9,6 @@ must equal the headless back end's, pixel for pixel.
 With --update, a new version of the site replaces the files the first visit cached.
 Usage: offline_test.py PROGRAM --site build-web/site --bin build/bin --clock libtk_fixed_clock.so [--update]
 """
-import argparse
 import asyncio
 import os
 import sys
@@ -148,17 +147,9 @@ async def update(program, args):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("program", choices=sorted(STEPS))
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("--clock", required=True)
-    parser.add_argument("--update", action="store_true", help="check that an update replaces the cached files")
-    args = parser.parse_args()
-    if not os.path.exists(os.path.join(args.site, "sw.js")):
-        sys.exit("%s is not built: run `make web` first" % os.path.join(args.site, "sw.js"))
+    args = page_test.program_arguments(STEPS, "sw.js", lambda parser: parser.add_argument(
+        "--update", action="store_true", help="check that an update replaces the cached files"))
     asyncio.run(update(args.program, args) if args.update else run(args.program, args))
-
 
 if __name__ == "__main__":
     main()

@@ -212,18 +212,27 @@ async def run(program, args):
     print("%s: the page matches the headless back end" % program)
 
 
-def main():
+def program_arguments(programs, built, more=lambda parser: None):
+    """The command line a page test takes: the program (one of `programs`), the site, the desktop
+    build's programs and the fixed clock, and whatever `more` adds; ends the run when the site has no
+    file `built` (with {program} for the program's name)."""
     parser = argparse.ArgumentParser()
-    parser.add_argument("program", choices=sorted(CASES))
+    parser.add_argument("program", choices=sorted(programs))
     parser.add_argument("--site", required=True)
     parser.add_argument("--bin", required=True)
     parser.add_argument("--clock", required=True)
-    parser.add_argument("--scale", type=int, default=1)
+    more(parser)
     args = parser.parse_args()
-    if not os.path.exists(os.path.join(args.site, args.program + ".js")):
-        sys.exit("%s is not built: run `make web` first" % os.path.join(args.site, args.program + ".js"))
-    asyncio.run(run(args.program, args))
+    path = os.path.join(args.site, built.format(program=args.program))
+    if not os.path.exists(path):
+        sys.exit("%s is not built: run `make web` first" % path)
+    return args
 
+
+def main():
+    args = program_arguments(CASES, "{program}.js",
+                             lambda parser: parser.add_argument("--scale", type=int, default=1))
+    asyncio.run(run(args.program, args))
 
 if __name__ == "__main__":
     main()

@@ -9,7 +9,6 @@ once the box is closed (by Enter or by the mirrored OK). The canvas keeps the he
 pixels throughout.
 Usage: screen_reader_test.py PROGRAM --site build-web/site --bin build/bin --clock libtk_fixed_clock.so
 """
-import argparse
 import asyncio
 import json
 import os
@@ -224,16 +223,8 @@ async def run(program, args):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("program", choices=sorted(CASES))
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("--clock", required=True)
-    args = parser.parse_args()
-    if not os.path.exists(os.path.join(args.site, args.program + ".js")):
-        sys.exit("%s is not built: run `make web` first" % os.path.join(args.site, args.program + ".js"))
+    args = page_test.program_arguments(CASES, "{program}.js")
     asyncio.run(run(args.program, args))
-
 
 if __name__ == "__main__":
     main()
