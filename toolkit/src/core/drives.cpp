@@ -12,6 +12,7 @@
 
 #include "core/error.h"
 #include "core/translation.h"
+#include "core/whole_file.h"
 
 #ifndef TK_SOURCE_DRIVES
 #define TK_SOURCE_DRIVES ""
@@ -28,12 +29,6 @@ namespace {
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
   return s;
-}
-
-fs::path ExecutableDir() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::path() : exe.parent_path();
 }
 
 // The entry of `dir` named `name`: the exact spelling when it is there, otherwise of the names equal
@@ -59,7 +54,7 @@ fs::path MatchEntry(const fs::path& dir, const std::string& name) {
 fs::path DriveRoot() {
   if (const char* env = std::getenv("DRIVE_ROOT"); env && *env) return fs::path(env);
   std::error_code ec;
-  const fs::path installed = ExecutableDir().parent_path() / TK_INSTALLED_DRIVES;
+  const fs::path installed = ExecutableFile().parent_path().parent_path() / TK_INSTALLED_DRIVES;
   if (fs::is_directory(installed, ec)) return installed;
   return fs::path(TK_SOURCE_DRIVES);
 }

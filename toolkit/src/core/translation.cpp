@@ -58,12 +58,6 @@ std::optional<MessageCatalogue>& Selected() {
   return selected;
 }
 
-fs::path ExecutableDir() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::path() : exe.parent_path();
-}
-
 }  // namespace
 
 std::optional<MessageCatalogue> MessageCatalogue::parse(std::string_view bytes) {
@@ -158,7 +152,7 @@ std::optional<MessageCatalogue> FindCatalogue(const std::vector<fs::path>& dirs,
 
 std::vector<fs::path> CatalogueDirs() {
   std::vector<fs::path> dirs;
-  const fs::path exe = ExecutableDir();
+  const fs::path exe = ExecutableFile().parent_path();
   if (!exe.empty()) dirs.push_back(exe.parent_path() / TK_INSTALLED_LOCALE);
   if (*TK_BUILD_LOCALE) dirs.emplace_back(TK_BUILD_LOCALE);
   return dirs;

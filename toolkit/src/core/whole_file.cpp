@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <system_error>
 
 namespace tk {
 
@@ -18,6 +19,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
   }
   if (std::ferror(f.get())) return std::nullopt;
   return bytes;
+}
+
+std::filesystem::path ExecutableFile() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : exe;
 }
 
 }  // namespace tk

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iterator>
 
 #include "core/drives.h"
@@ -86,12 +85,6 @@ std::string Usage(const std::string& program, const std::optional<FileOperand>& 
 // it the file in the working folder that the user named.
 std::string AsLocalPath(const std::string& name) { return IsDrivePath(name) ? "./" + name : name; }
 
-std::string ProgramPath() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.string();
-}
-
 std::vector<std::string> OwnArguments() {
   const std::string all = ReadWholeFile("/proc/self/cmdline").value_or(std::string());
   std::vector<std::string> args;
@@ -143,7 +136,7 @@ void HandleCommandLine(const std::string& program, const std::optional<FileOpera
     std::fputs(line.reply->text.c_str(), line.reply->toError ? stderr : stdout);
     std::exit(line.reply->status);
   }
-  SetProgramParameters(ProgramPath(), line.parameters);
+  SetProgramParameters(ExecutableFile().string(), line.parameters);
 }
 
 }  // namespace tk
