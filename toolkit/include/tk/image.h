@@ -50,6 +50,8 @@ class TImage : public TControl {
   TCanvas* EnsureCanvas();
   std::unique_ptr<TBitmap> picture_;
   std::unique_ptr<TCanvas> canvas_;
+  // Keeps a new description (columns 0: lines) and tells the form when it differs from the last.
+  void KeepDescription(const std::string& name, int columns, std::vector<std::string> items);
   // What DescribeCells or DescribeLines said last (columns 0: lines); nothing before either is called.
   bool described_ = false;
   std::string describedName_;

@@ -35,21 +35,19 @@ void TImage::MouseMove(TShiftState s, int x, int y) { Fire(OnMouseMove, s, x, y)
 void TImage::MouseUp(TMouseButton b, TShiftState s, int x, int y) { Fire(OnMouseUp, b, s, x, y); }
 
 void TImage::DescribeCells(const std::string& name, int columns, std::vector<std::string> cells) {
-  if (described_ && describedColumns_ == columns && describedName_ == name && describedItems_ == cells)
-    return;
-  described_ = true;
-  describedName_ = name;
-  describedColumns_ = columns > 0 ? columns : 1;
-  describedItems_ = std::move(cells);
-  DescriptionChanged();
+  KeepDescription(name, columns > 0 ? columns : 1, std::move(cells));
 }
 
 void TImage::DescribeLines(const std::string& name, std::vector<std::string> lines) {
-  if (described_ && describedColumns_ == 0 && describedName_ == name && describedItems_ == lines) return;
+  KeepDescription(name, 0, std::move(lines));
+}
+
+void TImage::KeepDescription(const std::string& name, int columns, std::vector<std::string> items) {
+  if (described_ && describedColumns_ == columns && describedName_ == name && describedItems_ == items) return;
   described_ = true;
   describedName_ = name;
-  describedColumns_ = 0;
-  describedItems_ = std::move(lines);
+  describedColumns_ = columns;
+  describedItems_ = std::move(items);
   DescriptionChanged();
 }
 
