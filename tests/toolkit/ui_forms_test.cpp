@@ -447,6 +447,8 @@ TEST_F(FormsTest, KeyPreviewHearsKeysFirstAndAUsedKeyGoesNoFurther) {
       {tk::Key::Escape, 0, VK_ESCAPE}, {tk::Key::Tab, tk::kShift, VK_TAB},
       {tk::Key::Left, 0, VK_LEFT},     {tk::Key::Right, tk::kShift, VK_RIGHT},
       {tk::Key::Up, 0, VK_UP},         {tk::Key::Down, tk::kShift, VK_DOWN},
+      {tk::Key::F2, 0, VK_F2},         {tk::Key::N, tk::kShift, 'N'},
+      {tk::Key::Y, 0, 'Y'},            {tk::Key::Z, tk::kShift, 'Z'},
   };
   for (const auto& [key, shift, vk] : keys) {
     heard.clear();

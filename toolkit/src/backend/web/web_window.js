@@ -15,7 +15,7 @@ mergeInto(LibraryManager.library, {
     // Event types, keys, buttons and shift bits go to the program as toolkit/src/ui/window_system.h
     // numbers them: TkNumbers, written from that header when the page is built.
     // A key reaches the program as the tk::Key of its DOM name (KeyboardEvent.key), or of the name
-    // given here where ours differs.
+    // given here where ours differs; a letter as its capital (tk::Key::Z).
     KEY_NAMES: {' ': 'Space', ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down'},
     // A second press of the same button this soon and this near is a double click.
     DOUBLE_MS: 500, DOUBLE_PX: 4,
@@ -130,7 +130,9 @@ mergeInto(LibraryManager.library, {
       // Keys typed into the page's own controls (the file chooser) are theirs.
       var t = ev.target;
       if (t && t.tagName && /^(INPUT|TEXTAREA|SELECT)$/.test(t.tagName)) return;
+      // A letter by the layout's own name for it, as a capital whatever the Shift state.
       var name = ev.code === 'Space' ? 'Space' : (TkWeb.KEY_NAMES[ev.key] || ev.key);
+      if (/^[a-z]$/.test(name)) name = name.toUpperCase();
       var keys = TkNumbers.Key;
       var key = Object.prototype.hasOwnProperty.call(keys, name) ? keys[name] : keys.Other;
       var target = TkWeb.keyWindow(s);
