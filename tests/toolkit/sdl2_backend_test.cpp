@@ -240,6 +240,7 @@ TEST(Sdl2Backend, KeysCarryTheirShiftCtrlAndAlt) {
     ASSERT_TRUE(e);
     EXPECT_EQ(e->key, Key::Z);
     EXPECT_EQ(e->shift, c.shift);
+    EXPECT_FALSE(b->pollEvent());
   }
 }
 

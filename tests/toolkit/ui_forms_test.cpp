@@ -427,6 +427,12 @@ TEST_F(FormsTest, AModalBoxEndsAPressedButtonAndAHeldKey) {
   EXPECT_EQ(form->clicks, 0) << "the old Space does not click later";
 }
 
+// A key with its Shift, Ctrl and Alt as one value; the held buttons and a double click are no part of it.
+static_assert(ShortCut(VK_F2, TShiftState()) == VK_F2);
+static_assert(ShortCut('Z', TShiftState(tk::kCtrl)) == (scCtrl | 'Z'));
+static_assert(ShortCut('Z', TShiftState(tk::kCtrl | tk::kShift | tk::kLeftHeld)) == (scCtrl | scShift | 'Z'));
+static_assert(ShortCut('Y', TShiftState(tk::kCtrl | tk::kAlt | tk::kDouble)) == (scCtrl | scAlt | 'Y'));
+
 // With KeyPreview the form hears each key it knows before its controls; a key its handler uses
 // (sets to 0) goes no further.
 TEST_F(FormsTest, KeyPreviewHearsKeysFirstAndAUsedKeyGoesNoFurther) {
