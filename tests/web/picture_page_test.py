@@ -63,11 +63,12 @@ async def choose(page, path):
 
 
 async def box_text(page):
-    """The open box's text, as it describes itself to a screen reader (its aria-describedby)."""
+    """The open box's text, as it describes itself to a screen reader (its aria-describedby): its lines
+    joined by spaces, as the box broke them at spaces."""
     return await page.wait_for(
         "(() => { const b = document.querySelector('.tk-box:not([hidden])');"
         " const d = b && document.getElementById(b.getAttribute('aria-describedby') || '');"
-        " return d && d.textContent; })()", "the error box")
+        " return d && [...d.querySelectorAll('p')].map(p => p.textContent).join(' '); })()", "the error box")
 
 
 async def focus_in_box(page):
@@ -129,7 +130,7 @@ async def run(program, args):
             heard = await choose(page, good)
             assert heard == said["used"] % "c:obrázok.bmp", "the status line says %r" % heard
             assert await page.eval("!document.querySelector('.tk-box')"), "a box opened for a good file"
-            reference, box = desktop(program, args, "drop pokazený.bmp; drop ./c:obrázok.bmp", workdir)
+            reference, box = desktop(program, args, "drop pokazený.bmp; key enter; drop ./c:obrázok.bmp", workdir)
             assert box == desktop_text, box
             page_test.check("the chosen picture", await page_test.window_pixels(page), reference)
     print("%s: a chosen file is named as chosen, its fate told, and the box keeps the focus" % program)
