@@ -249,7 +249,7 @@ wait_same "$GEO" "$E2E_TMP/tileslide-keys-headless.png"
 keep "$E2E_TMP/now.png"
 # Ctrl+Z takes the last slide back, with no box; F2 deals anew, at the fixed clock the board it started with.
 LD_PRELOAD="$E2E_BIN/../tests/web/libtk_fixed_clock.so" TK_FIXED_CLOCK_MS=1699963200008 \
-  headless_shot "$E2E_TMP/tileslide-undo-headless.png" "$events key ctrl+z" tileslide
+  headless_shot "$E2E_TMP/tileslide-undo-headless.png" "$events key enter; key ctrl+z" tileslide
 wl_key ctrl+z
 wait_same "$GEO" "$E2E_TMP/tileslide-undo-headless.png"
 wl_key ctrl+shift+z
