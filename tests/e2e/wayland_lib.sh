@@ -206,7 +206,7 @@ wayland_shot() {
   convert "$E2E_TMP/raw.png" -sample "${w}x$h!" "$2"
   convert "$2" -sample "$((w * s))x$((h * s))!" "$E2E_TMP/blocks.png"
   local n
-  n=$(compare -metric AE "$E2E_TMP/raw.png" "$E2E_TMP/blocks.png" null: 2>&1 || true)
+  n=$(differing_pixels "$E2E_TMP/raw.png" "$E2E_TMP/blocks.png")
   WL_SHOT_WHY="at scale $s the window is not whole ${s}x$s blocks: $n pixels differ"
   [ "$n" = 0 ]
 }
