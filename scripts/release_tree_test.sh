@@ -28,9 +28,8 @@ command -v debootstrap >/dev/null || bash "$here/scripts/deps.sh"
 
 unmount_all() {
   # Innermost first; --lazy so that a process still holding a file does not keep the tree.
-  grep -o " $root/[^ ]*" /proc/self/mounts 2>/dev/null | sort -r | while read -r m; do
-    umount --lazy "$m" 2>/dev/null || true
-  done
+  local m
+  for m in $(grep -o " $root/[^ ]*" /proc/self/mounts | sort -r); do umount --lazy "$m" 2>/dev/null || true; done
 }
 remove_tree() {
   unmount_all
