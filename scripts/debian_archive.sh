@@ -27,3 +27,14 @@ debian_archive_uri() {  # debian_archive_uri [APT_DIR]
     done
   } | grep -E '^[a-z0-9+]+:/*[^[:space:]]*/debian/?$' | head -n 1 || true
 }
+
+# Prints the version, among the source versions given one a line on standard input, to fetch for a
+# package built from source version WANTED: WANTED itself when offered, otherwise the newest Debian
+# revision of the same upstream release (what a point release leaves in the archive), otherwise nothing.
+same_release_source() {  # same_release_source WANTED < OFFERED
+  local wanted="$1" offered
+  offered=$(sort -u)
+  if grep -qxF "$wanted" <<<"$offered"; then echo "$wanted"; return 0; fi
+  awk -v up="${wanted%-*}" '{ v = $0; sub(/-[^-]*$/, "", v); if (v == up && $0 != v) print }' <<<"$offered" |
+    sort -V | tail -n 1
+}

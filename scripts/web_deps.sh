@@ -46,11 +46,27 @@ if [ $added_src -eq 1 ]; then $SUDO apt-get update -qq; fi
 src_dir=build-web/freetype-src
 if [ ! -f "$src_dir/include/ft2build.h" ]; then
   version=$(dpkg-query -W -f='${source:Version}' libfreetype6 2>/dev/null || true)
+  [ -n "$version" ] || { echo "libfreetype6 is not installed: run scripts/deps.sh" >&2; exit 1; }
+  # The archive may hold only another Debian revision of the same FreeType release (a point release
+  # replaces the source of the one before): the same upstream release renders the same glyphs.
+  offered=$(apt-cache showsrc freetype 2>/dev/null | sed -n 's/^Version: //p')
+  chosen=$(same_release_source "$version" <<<"$offered")
+  if [ -z "$chosen" ]; then
+    echo "The Debian archive in apt's sources has no source of FreeType ${version%-*}, the release of the" >&2
+    echo "installed libfreetype6 $version (it offers: $(echo ${offered:-nothing})). The browser build renders" >&2
+    echo "glyphs with that very release: install a libfreetype6 whose source the archive has, or add a" >&2
+    echo "deb-src entry for an archive that has freetype $version." >&2
+    exit 1
+  fi
+  [ "$chosen" = "$version" ] ||
+    echo "FreeType's source $version is not in the archive; taking $chosen, of the same release ${version%-*}"
+  version=$chosen
   fetch=build-web/freetype-fetch
   rm -rf "$fetch" "$src_dir" && mkdir -p "$fetch"
-  (cd "$fetch" && apt-get source -qq "freetype${version:+=$version}" >/dev/null 2>&1)
+  (cd "$fetch" && apt-get source -qq "freetype=$version" >"../freetype-fetch.log" 2>&1) ||
+    { echo "apt-get source freetype=$version failed: $(cat build-web/freetype-fetch.log)" >&2; exit 1; }
   tree=$(find "$fetch" -mindepth 1 -maxdepth 1 -type d -name 'freetype-*' | head -1)
-  [ -f "$tree/include/ft2build.h" ] || { echo "apt-get source freetype gave no source tree" >&2; exit 1; }
+  [ -f "$tree/include/ft2build.h" ] || { echo "apt-get source freetype=$version gave no source tree" >&2; exit 1; }
   mkdir -p "$src_dir"
   cp -r "$tree/include" "$tree/src" "$src_dir/"
   rm -rf "$fetch"
