@@ -5,9 +5,8 @@
 # build and the fuzz run are left to the host's own `make test` (TK_TEST_SKIP="asan fuzz").
 #
 # Needs root (debootstrap, chroot, mounts; through sudo otherwise) and apt's sources naming a Debian
-# archive, which the tree takes its packages from. Kept between runs under RELEASE_TREE_CACHE (default
-# ~/.cache/desktop-trio): the bootstrapped tree as a tarball and the downloaded packages, so a later run
-# downloads only what changed. The tree itself is made anew each run (RELEASE_TREE_DIR, default a folder
+# archive, which the tree takes its packages from. The downloaded packages are kept between runs under
+# RELEASE_TREE_CACHE (default ~/.cache/desktop-trio), so a later run downloads only what changed. The tree itself is made anew each run (RELEASE_TREE_DIR, default a folder
 # under /var/tmp) and removed at the end unless RELEASE_TREE_KEEP=1.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,18 +39,9 @@ remove_tree
 trap 'status=$?; if [ "${RELEASE_TREE_KEEP:-0}" = 1 ]; then unmount_all; else remove_tree; fi; exit $status' EXIT
 
 started=$SECONDS
-tarball="$cache/minbase.tar.gz"
-# The bootstrapped tree is kept a week; after that a fresh one picks up the release's point updates.
-if [ -f "$tarball" ] && [ -n "$(find "$tarball" -mtime -7)" ]; then
-  echo "== $suite tree from the cache ($tarball)"
-  mkdir -p "$root"
-  tar -xzf "$tarball" -C "$root"
-else
-  echo "== debootstrap --variant=minbase $suite from $archive"
-  debootstrap --variant=minbase --include=git,make,ca-certificates --cache-dir="$cache/archives" \
-    "$suite" "$root" "$archive" >"$cache/debootstrap.log" 2>&1 || { tail -20 "$cache/debootstrap.log" >&2; exit 1; }
-  tar -czf "$tarball.new" -C "$root" . && mv "$tarball.new" "$tarball"
-fi
+echo "== debootstrap --variant=minbase $suite from $archive"
+debootstrap --variant=minbase --include=git,make,ca-certificates --cache-dir="$cache/archives" \
+  "$suite" "$root" "$archive" >"$cache/debootstrap.log" 2>&1 || { tail -20 "$cache/debootstrap.log" >&2; exit 1; }
 echo "deb $archive $suite main" >"$root/etc/apt/sources.list"
 echo "deb $archive $suite-updates main" >>"$root/etc/apt/sources.list"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
