@@ -2,7 +2,8 @@
 # release_tree_test.sh [SUITE]: runs the README's `make test` on a clone of this repository inside a
 # minimal Debian tree of another release (default: trixie, Debian 13), as a new user of that release
 # would: debootstrap --variant=minbase with git and make, nothing else beside the clone. The sanitizer
-# build and the fuzz run are left to the host's own `make test` (TK_TEST_SKIP="asan fuzz").
+# build and the fuzz run are left to the host's own `make test` (RELEASE_TREE_SKIP, default "asan fuzz",
+# is the tree's TK_TEST_SKIP; empty runs everything).
 #
 # Needs root (debootstrap, chroot, mounts; through sudo otherwise) and apt's sources naming a Debian
 # archive, which the tree takes its packages from. The downloaded packages are kept between runs under
@@ -61,6 +62,6 @@ echo 'Binary::apt::APT::Keep-Downloaded-Packages "true";' >"$root/etc/apt/apt.co
 git clone -q --no-hardlinks "$here" "$root/root/desktop-trio"
 echo "== make test in the $suite tree ($(git -C "$here" rev-parse --short HEAD))"
 chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-  LANG=C.UTF-8 TERM=dumb TK_TEST_SKIP="asan fuzz" ${FUZZ_SECONDS:+FUZZ_SECONDS=$FUZZ_SECONDS} \
+  LANG=C.UTF-8 TERM=dumb TK_TEST_SKIP="${RELEASE_TREE_SKIP-asan fuzz}" ${FUZZ_SECONDS:+FUZZ_SECONDS=$FUZZ_SECONDS} \
   bash -c 'cd /root/desktop-trio && make test'
 echo "== $suite: make test passed in $((SECONDS - started)) s"
