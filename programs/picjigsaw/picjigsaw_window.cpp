@@ -204,6 +204,9 @@ void TForm1::Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState S
   endKeyMove();  // a press ends a move by keys where the piece lies
   for (int i = 1; i <= 25; i++) {
     if (present(i) && pieceAt(pieces[i], X, Y)) {
+      // A second button pressed on a piece during a drag takes that piece from where it lies: the
+      // drag so far is a move of its own.
+      if (dragging) remember(selected, dragFromX, dragFromY);
       selected = i;
       dragging = true;
       grabX = X - pieces[i]->x;

@@ -32,7 +32,7 @@ screenshot "$WIN" "$E2E_TMP/tileslide-keys.png"
 key "$BOX" Return
 wait_window_gone tileslide
 screenshot "$WIN" "$E2E_TMP/tileslide-solved.png"
-same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
+same() { [ "$(differing_pixels "$1" "$2")" = 0 ]; }
 no_box() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || fail "a box showed: $2"; }
 # The last slide was Up: the 12 from the corner into the blank above it. Ctrl+Z slides it back.
 key "$WIN" ctrl+z

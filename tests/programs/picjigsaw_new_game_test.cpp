@@ -216,6 +216,19 @@ TEST_F(NewGameTest, MovesUnderWayAreTakenBackWholeAndMovesOfNothingAreNotKept) {
   Press(kUndo);
   EXPECT_EQ(Places(), start);
   EXPECT_FALSE(keyMoving);
+
+  // A second button pressed on the piece during a drag takes it anew: two moves, taken back one by one.
+  app.Press(Image(), at.x, at.y);
+  app.Move(Image(), at.x + 30, at.y, tk::kLeftHeld);
+  app.Press(Image(), at.x + 30, at.y, tk::MouseButton::Right);
+  app.Move(Image(), at.x + 50, at.y, tk::kLeftHeld | tk::kRightHeld);
+  app.Release(Image(), at.x + 50, at.y, tk::MouseButton::Right);
+  app.Release(Image(), at.x + 50, at.y);
+  ASSERT_EQ(Piece(6).x, start[5].x + 50);
+  Press(kUndo);
+  EXPECT_EQ(Piece(6).x, start[5].x + 30);
+  Press(kUndo);
+  EXPECT_EQ(Places(), start);
   EXPECT_TRUE(app.Messages().empty());
 }
 
