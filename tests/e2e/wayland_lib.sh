@@ -11,6 +11,17 @@ AS_USER=()
 WL_OUTPUT_W=1024
 WL_OUTPUT_H=768
 
+# Kills what user $1 runs under this file system root only: a tree entered with chroot shares the
+# machine's processes but not its users, so the same uid may be another tree's session user.
+kill_user_here() {
+  local here pid
+  here=$(stat -L -c %d:%i /)
+  for pid in $(pgrep -u "$1" 2>/dev/null); do
+    [ "$(stat -L -c %d:%i "/proc/$pid/root/" 2>/dev/null)" = "$here" ] && kill -KILL "$pid" 2>/dev/null
+  done
+  return 0
+}
+
 # Ends the session start_sway began: its input client, sway, whatever its user still runs (a program
 # sway started, a stray client), the user and the session's folder. start_sway may then start another.
 stop_sway() {
@@ -21,7 +32,7 @@ stop_sway() {
   fi
   [ -n "${WL_SWAY_PID:-}" ] && { kill -KILL "$WL_SWAY_PID" && wait "$WL_SWAY_PID"; } 2>/dev/null || true
   if [ -n "$WL_USER" ]; then
-    pkill -KILL -u "$WL_USER" 2>/dev/null || true
+    kill_user_here "$WL_USER"
     userdel "$WL_USER" 2>/dev/null || true
   fi
   [ -n "$WL_RUN" ] && rm -rf "$WL_RUN"
@@ -44,7 +55,7 @@ sweep_stale_users() {
   for user in $(awk -F: '/^tkwl[0-9]+:/ {print $1}' /etc/passwd); do
     pid=${user#tkwl}
     kill -0 "$pid" 2>/dev/null && continue
-    pkill -KILL -u "$user" 2>/dev/null || true
+    kill_user_here "$user"
     find /tmp -maxdepth 1 -name 'tk-wayland.*' -user "$user" -exec rm -rf {} + 2>/dev/null || true
     userdel "$user" 2>/dev/null || true
   done
