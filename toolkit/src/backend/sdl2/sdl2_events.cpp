@@ -1,14 +1,20 @@
 // Turning SDL's events into the toolkit's: logical coordinates, shift bits, and only what it uses.
 #include "backend/sdl2/sdl2_events.h"
 
-#include "backend/sdl2/display_scale.h"
+#include "backend/native/display_scale.h"
+#include "backend/native/wayland_present.h"
+#include "backend/native/x11_errors.h"
 #include "backend/sdl2/sdl2_backend.h"
-#include "backend/sdl2/wayland_present.h"
-#include "backend/sdl2/x11_errors.h"
+#include "backend/sdl2/sdl2_native.h"
+#include "backend/sdl_keys.h"
 
 namespace tk::sdl {
 
 namespace {
+
+using native::EndProgramIfCompositorLost;
+using native::FloorDiv;
+using sdlkeys::KeyOf;
 
 std::optional<MouseButton> ButtonOf(Uint8 sdlButton) {
   switch (sdlButton) {
@@ -20,31 +26,6 @@ std::optional<MouseButton> ButtonOf(Uint8 sdlButton) {
       return MouseButton::Middle;
     default:
       return std::nullopt;  // side buttons: the programs have no use for them
-  }
-}
-
-Key KeyOf(SDL_Keycode sym) {
-  switch (sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return Key::Enter;
-    case SDLK_SPACE:
-      return Key::Space;
-    case SDLK_ESCAPE:
-      return Key::Escape;
-    case SDLK_TAB:
-    case SDLK_KP_TAB:
-      return Key::Tab;
-    case SDLK_LEFT:
-      return Key::Left;
-    case SDLK_RIGHT:
-      return Key::Right;
-    case SDLK_UP:
-      return Key::Up;
-    case SDLK_DOWN:
-      return Key::Down;
-    default:
-      return Key::Other;
   }
 }
 
@@ -100,7 +81,7 @@ std::optional<Event> EventReader::poll() {
 // modal box it owns would hold that request back, so the box is asked to close first.
 std::optional<Event> EventReader::lostWindow() {
   for (auto& [id, w] : backend_.windows_)
-    if (TakeXWindowLoss(w.xid)) w.lost = true;
+    if (native::TakeXWindowLoss(w.xid)) w.lost = true;
   for (auto& [id, w] : backend_.windows_) {
     if (!w.lost) continue;
     WindowId target = id;
@@ -173,7 +154,7 @@ std::optional<Event> EventReader::translate(const SDL_Event& e) {
     case SDL_DROPCOMPLETE:
       return translateDrop(e.drop);
     case SDL_SYSWMEVENT:
-      if (const unsigned long xid = DestroyedXWindow(e)) NoteXWindowDestroyed(xid);
+      if (const unsigned long xid = DestroyedXWindow(e)) native::NoteXWindowDestroyed(xid);
       return std::nullopt;
     case SDL_QUIT:
       // With a window open this is only news that windows are closing, and each gets its own

@@ -1,9 +1,9 @@
-// How the SDL2 back end meets trouble on an X11 connection: harmless errors SDL can raise, windows
-// destroyed by another client, and the display going away.
+// How the SDL back ends meet trouble on an X11 connection: harmless errors SDL can raise, windows
+// destroyed by another client, and the display going away. Xlib's side only; each back end finds its
+// windows' ids and SDL's X events its own way.
 #pragma once
-#include <SDL.h>
 
-namespace tk::sdl {
+namespace tk::native {
 
 // Installs an X error handler that drops two kinds of error and passes every other to the handler it
 // replaces. Call before SDL_Init, because SDL puts back the handler it found there before it closes
@@ -35,11 +35,7 @@ bool TakeXWindowLoss(unsigned long xid);
 // Stops watching a window we destroyed ourselves; errors about it that are still on the way stay dropped.
 void ForgetXWindow(unsigned long xid);
 
-// The X window id behind an SDL window, or 0 on another video driver.
-unsigned long XWindowOf(SDL_Window* window);
-// Asks SDL to pass on the X events it reads (as SDL_SYSWMEVENT), when its video driver is X11.
-void ReceiveXEvents();
-// The window an SDL_SYSWMEVENT reports destroyed, or 0 for any other event.
-unsigned long DestroyedXWindow(const SDL_Event& e);
+// The window an X event (an XEvent) reports destroyed (its DestroyNotify), or 0 for any other event.
+unsigned long DestroyedXWindow(const void* xevent);
 
-}  // namespace tk::sdl
+}  // namespace tk::native

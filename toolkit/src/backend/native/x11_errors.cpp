@@ -1,5 +1,5 @@
-// The X11 error and I/O error handlers of the SDL2 back end (see x11_errors.h).
-#include "backend/sdl2/x11_errors.h"
+// The X11 error and I/O error handlers of the SDL back ends (see x11_errors.h).
+#include "backend/native/x11_errors.h"
 
 #include <errno.h>
 #include <unistd.h>
@@ -11,12 +11,11 @@
 #include <mutex>
 
 #ifdef TK_HAVE_X11
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #endif
 
-namespace tk::sdl {
+namespace tk::native {
 
 namespace {
 
@@ -135,30 +134,15 @@ void RestoreDefaultXErrors() {
 
 void EndProgramOnLostDisplay() { XSetIOErrorHandler(EndOnLostDisplay); }
 
-unsigned long XWindowOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return 0;
-  return info.info.x11.window;
-}
-
-void ReceiveXEvents() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-}
-
-unsigned long DestroyedXWindow(const SDL_Event& e) {
-  if (e.type != SDL_SYSWMEVENT || e.syswm.msg == nullptr || e.syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
-  const XEvent& x = e.syswm.msg->msg.x11.event;
-  return x.type == DestroyNotify ? x.xdestroywindow.window : 0;
+unsigned long DestroyedXWindow(const void* xevent) {
+  const auto* x = static_cast<const XEvent*>(xevent);
+  return x != nullptr && x->type == DestroyNotify ? x->xdestroywindow.window : 0;
 }
 #else
 void InstallXErrorFilters() {}
 void RestoreDefaultXErrors() {}
 void EndProgramOnLostDisplay() {}
-unsigned long XWindowOf(SDL_Window*) { return 0; }
-void ReceiveXEvents() {}
-unsigned long DestroyedXWindow(const SDL_Event&) { return 0; }
+unsigned long DestroyedXWindow(const void*) { return 0; }
 #endif
 
-}  // namespace tk::sdl
+}  // namespace tk::native
