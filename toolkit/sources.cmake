@@ -30,7 +30,8 @@ set(TK_SDL2_SOURCES
   backend/sdl2/sdl2_backend.cpp backend/sdl2/sdl2_events.cpp backend/sdl2/sdl2_native.cpp
   backend/sdl2/video_session.cpp)
 set(TK_SDL3_SOURCES
-  backend/sdl3/sdl3_backend.cpp backend/sdl3/sdl3_events.cpp backend/sdl3/sdl3_session.cpp)
+  backend/sdl3/sdl3_backend.cpp backend/sdl3/sdl3_events.cpp backend/sdl3/sdl3_native.cpp
+  backend/sdl3/sdl3_session.cpp)
 set(TK_DESKTOP_REGISTRY_SOURCES backend/backends.cpp)
 set(TK_WEB_SOURCES backend/web/web_backend.cpp)
 set(TK_BROWSER_REGISTRY_SOURCES backend/web/web_backends.cpp)

@@ -89,17 +89,21 @@ Rect BlitStretched(const Surface& client, const Rect& area, int scale, Size unit
 
   auto* base = static_cast<std::byte*>(target.pixels);
   const std::size_t pitch = static_cast<std::size_t>(target.pitch);
-  const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * sizeof(Pixel);
+  const auto bytesPerPixel = static_cast<std::size_t>(target.bytesPerPixel);
+  const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * bytesPerPixel;
+  // A target in another format takes each row through its conversion.
+  std::vector<Pixel> converted(target.convert != nullptr ? x1 - x0 : 0);
   for (int y = y0; y < y1; ++y) {
-    auto* out = reinterpret_cast<Pixel*>(base + static_cast<std::size_t>(y) * pitch) + x0;
+    std::byte* first = base + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x0) * bytesPerPixel;
     // A row showing the same client row as the one above is a byte copy of it.
     if (y > y0 && rows[static_cast<std::size_t>(y)] == rows[static_cast<std::size_t>(y) - 1]) {
-      std::memcpy(out, reinterpret_cast<Pixel*>(base + static_cast<std::size_t>(y - 1) * pitch) + x0,
-                  rowBytes);
+      std::memcpy(first, first - pitch, rowBytes);
       continue;
     }
     const Pixel* src = client.row(rows[static_cast<std::size_t>(y)]);
+    Pixel* out = target.convert != nullptr ? converted.data() : reinterpret_cast<Pixel*>(first);
     for (int x = x0; x < x1; ++x) *out++ = src[columns[static_cast<std::size_t>(x)]];
+    if (target.convert != nullptr) target.convert(converted.data(), x1 - x0, first, target.context);
   }
   return {x0, y0, x1, y1};
 }

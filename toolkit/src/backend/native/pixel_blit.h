@@ -26,7 +26,7 @@ struct PixelTarget {
 Rect BlitScaled(const Surface& client, const Rect& area, int scale, const PixelTarget& target);
 
 // The same for a window whose pixels are not a whole number per logical pixel (an output scale of
-// 1.5). `target`, in our format, covers the window, which is `units` large in the window system's units
+// 1.5). `target` covers the window, which is `units` large in the window system's units
 // (the client's pixels times `scale`); each of its pixels shows the client pixel under its centre. So
 // no pixel is a blend of two, and each logical pixel is a block of whole pixels, its sides the factor
 // rounded down or up. Returns the rectangle of `target` that changed.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -13,6 +14,7 @@
 #ifdef TK_HAVE_X11
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <X11/extensions/XInput2.h>
 #endif
 
 namespace tk::native {
@@ -134,6 +136,28 @@ void RestoreDefaultXErrors() {
 
 void EndProgramOnLostDisplay() { XSetIOErrorHandler(EndOnLostDisplay); }
 
+namespace {
+std::optional<XPress> lastPress;
+}  // namespace
+
+void NoteXPress(const void* xevent) {
+  const auto* x = static_cast<const XEvent*>(xevent);
+  if (x == nullptr) return;
+  if (x->type == ButtonPress) {
+    lastPress = XPress{x->xbutton.window, x->xbutton.x, x->xbutton.y, static_cast<int>(x->xbutton.button)};
+  } else if (x->type == GenericEvent && x->xcookie.evtype == XI_ButtonPress && x->xcookie.data != nullptr) {
+    const auto* d = static_cast<const XIDeviceEvent*>(x->xcookie.data);
+    lastPress = XPress{d->event, static_cast<int>(std::floor(d->event_x)), static_cast<int>(std::floor(d->event_y)), d->detail};
+  }
+}
+
+std::optional<XPress> TakeXPress(int button) {
+  std::optional<XPress> out;
+  if (lastPress && lastPress->button == button) out = lastPress;
+  lastPress.reset();
+  return out;
+}
+
 unsigned long DestroyedXWindow(const void* xevent) {
   const auto* x = static_cast<const XEvent*>(xevent);
   return x != nullptr && x->type == DestroyNotify ? x->xdestroywindow.window : 0;
@@ -143,6 +167,8 @@ void InstallXErrorFilters() {}
 void RestoreDefaultXErrors() {}
 void EndProgramOnLostDisplay() {}
 unsigned long DestroyedXWindow(const void*) { return 0; }
+void NoteXPress(const void*) {}
+std::optional<XPress> TakeXPress(int) { return std::nullopt; }
 #endif
 
 }  // namespace tk::native

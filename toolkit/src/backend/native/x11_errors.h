@@ -2,6 +2,7 @@
 // destroyed by another client, and the display going away. Xlib's side only; each back end finds its
 // windows' ids and SDL's X events its own way.
 #pragma once
+#include <optional>
 
 namespace tk::native {
 
@@ -34,6 +35,19 @@ void NoteXWindowDestroyed(unsigned long xid);
 bool TakeXWindowLoss(unsigned long xid);
 // Stops watching a window we destroyed ourselves; errors about it that are still on the way stay dropped.
 void ForgetXWindow(unsigned long xid);
+
+// A button press as the X server reported it: the window it was in and the place there, in pixels.
+struct XPress {
+  unsigned long window = 0;
+  int x = 0;
+  int y = 0;
+  int button = 0;
+};
+// Notes the press an X event (an XEvent: a core ButtonPress, or XInput 2's with its data read) reports;
+// other events change nothing. For a window system library that hands on a press without its window.
+void NoteXPress(const void* xevent);
+// The last press noted, when it was of `button` (1 left, 2 middle, 3 right); each is given out once.
+std::optional<XPress> TakeXPress(int button);
 
 // The window an X event (an XEvent) reports destroyed (its DestroyNotify), or 0 for any other event.
 unsigned long DestroyedXWindow(const void* xevent);

@@ -48,7 +48,16 @@ void X11Presenter::put(const Surface& client, const Rect& area) {
   XDestroyImage(image);
   XFlush(display);
 }
+
+void FocusXWindow(void* connection, unsigned long window) {
+  auto* display = static_cast<Display*>(connection);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable) return;
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  XFlush(display);
+}
 #else
+void FocusXWindow(void*, unsigned long) {}
 std::unique_ptr<X11Presenter> X11Presenter::For(void*, unsigned long, Pixel) { return nullptr; }
 X11Presenter::~X11Presenter() = default;
 void X11Presenter::put(const Surface&, const Rect&) {}

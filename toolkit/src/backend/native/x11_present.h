@@ -36,4 +36,8 @@ class X11Presenter {
   void* gc_;
 };
 
+// Gives the X window `window` on `display` the keyboard focus, when it is viewable (else the server
+// would refuse with an error).
+void FocusXWindow(void* display, unsigned long window);
+
 }  // namespace tk::native
