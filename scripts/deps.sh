@@ -14,6 +14,11 @@ pkgs=(
   sway grim libxkbcommon-dev xkb-data weston libdecor-0-plugin-1-cairo
   lintian appstream desktop-file-utils xdg-utils libglib2.0-bin debootstrap gettext
 )
+# SDL 3's development files where the archive has them (Debian 13): the build then takes the SDL3 back
+# end (CMake's TK_SDL); SDL 2's stay for a build that asks for it.
+if apt-cache show libsdl3-dev >/dev/null 2>&1; then
+  pkgs+=(libsdl3-dev)
+fi
 if [ "${1:-}" = "--web" ]; then
   pkgs+=(emscripten chromium python3-websockets)
 fi

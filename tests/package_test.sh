@@ -25,8 +25,18 @@ for row in "${packages[@]}"; do
   dbgsym=$(ls "$tmp"/out/${name}-dbgsym_*.ddeb 2>/dev/null) || fail "no debug symbol package for $name"
   [ "$(dpkg-deb -f "$deb" Section)" = "$section" ] || fail "$name is in section $(dpkg-deb -f "$deb" Section)"
   depends=$(dpkg-deb -f "$deb" Depends)
-  for lib in libsdl2 libfreetype6 libfontconfig1 fonts-dejavu-core libegl1 libgl1-mesa-dri "libopengl0 | libgl1"; do
+  # SDL 2.26 needs EGL and Mesa for any Wayland window; SDL 3 none of them (packaging/CMakeLists.txt).
+  sdl=$(sed -n 's/^TK_SDL_BUILT:INTERNAL=//p' "$build/CMakeCache.txt")
+  case "$sdl" in
+    2) wanted=(libsdl2 libegl1 libgl1-mesa-dri "libopengl0 | libgl1"); unwanted=(libsdl3) ;;
+    3) wanted=(libsdl3); unwanted=(libsdl2 libegl1 libgl1-mesa-dri libopengl0 libgl1) ;;
+    *) fail "the build names no SDL (TK_SDL_BUILT in $build/CMakeCache.txt)" ;;
+  esac
+  for lib in libfreetype6 libfontconfig1 fonts-dejavu-core "${wanted[@]}"; do
     echo "$depends" | grep -q "$lib" || fail "$name does not depend on $lib: $depends"
+  done
+  for lib in "${unwanted[@]}"; do
+    echo "$depends" | grep -qE "(^|[ ,|])$lib([ ,(]|$)" && fail "$name depends on $lib, which its SDL does not need: $depends"
   done
 
   root="$tmp/root"

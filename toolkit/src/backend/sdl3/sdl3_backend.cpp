@@ -149,9 +149,6 @@ void Sdl3Backend::destroyWindow(WindowId id) {
   const bool modal = it->second.options.modal;
   const WindowId owner = it->second.options.owner;
   native::ForgetXWindow(it->second.xid);
-  // SDL 3 waits for the server's word on a window it hides or destroys; a window another client has
-  // destroyed never gets one, so SDL is told it has gone already and lets it go without asking.
-  if (it->second.lost) ForgetLostWindow(it->second.handle.get());
   windows_.erase(it);
   // Without a window manager X11 drops the keyboard focus with the window that had it; hand it back
   // to the owner so Enter and Escape keep reaching the program after a box closes.

@@ -43,6 +43,4 @@ void FocusWindow(SDL_Window* window) {
   if (n.xDisplay != nullptr && n.xWindow != 0) native::FocusXWindow(n.xDisplay, n.xWindow);
 }
 
-void ForgetLostWindow(SDL_Window*) {}
-
 }  // namespace tk::sdl3

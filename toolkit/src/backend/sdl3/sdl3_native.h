@@ -38,8 +38,4 @@ class SurfaceLock {
 // is set directly.
 void FocusWindow(SDL_Window* window);
 
-// Before SDL destroys a window another client has destroyed already: SDL is kept from waiting for
-// the server's word on it, which never comes.
-void ForgetLostWindow(SDL_Window* window);
-
 }  // namespace tk::sdl3
