@@ -413,6 +413,25 @@ TEST(Sdl2Backend, AReleaseWithNoWindowReachesOnlyAWindowHoldingTheCapture) {
   EXPECT_EQ(e->button, MouseButton::Left);
 }
 
+TEST(Sdl2Backend, AWindowlessPressGoesWhereTheQueuedMoveSays) {
+  // sdl2-compat after a drag released outside: the next press with no window and a stale position,
+  // before the move that took the pointer there ("down 3 at 0 70 win 0").
+  auto b = OpenDummy();
+  const tk::WindowId w = OpenWindow(*b);
+  Push(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, 0, 0, 70, SDL_BUTTON_RIGHT));
+  Push(MotionEvent(w, 12, 9, SDL_BUTTON_RMASK));
+  auto e = b->pollEvent();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->type, Event::Type::MouseDown);
+  EXPECT_EQ(e->window, w);
+  EXPECT_EQ(e->x, 12);
+  EXPECT_EQ(e->y, 9);
+  EXPECT_TRUE(b->pollEvent());  // the move itself
+  // With no move of ours after it the press is over no window of ours.
+  Push(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, 0, 0, 70, SDL_BUTTON_RIGHT));
+  EXPECT_FALSE(b->pollEvent());
+}
+
 TEST(Sdl2Backend, MovesClampedToTheEdgeAsThePointerLeavesAreDropped) {
   // What SDL sends, without a system capture, when the pointer leaves across the left edge and, after
   // a release outside, when it re-enters at the clamped point to leave again.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -69,6 +70,15 @@ bool TakeXWindowLoss(unsigned long xid) {
   if (w == nullptr || !w->lost) return false;
   w->lost = false;
   return true;
+}
+
+void EndProgramOnDestroyedWindow() {
+  const char* name = std::getenv("DISPLAY");
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: another client destroyed the window on the X display \"%s\"\n",
+               program_invocation_short_name, name != nullptr ? name : "");
+  // Not exit(): its exit-time destructors would close the window SDL cannot close.
+  _exit(1);
 }
 
 void ForgetXWindow(unsigned long xid) {

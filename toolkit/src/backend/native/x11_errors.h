@@ -27,6 +27,10 @@ void RestoreDefaultXErrors();
 // spin or report the loss twice. Call after SDL_Init: SDL may set its own handler there.
 void EndProgramOnLostDisplay();
 
+// Ends the program with status 1 and one line, as on the display's loss, saying that another client
+// destroyed a window of ours: for an SDL that would wait forever on such a window as it closes it.
+[[noreturn]] void EndProgramOnDestroyedWindow();
+
 // The X window ids of our windows. Errors about a window that is not ours are never dropped.
 void WatchXWindow(unsigned long xid);
 // Marks a watched window as destroyed by someone else (SDL passed on its DestroyNotify).

@@ -161,6 +161,9 @@ void Sdl2Backend::destroyWindow(WindowId id) {
   const bool modal = it->second.options.modal;
   const WindowId owner = it->second.options.owner;
   native::ForgetXWindow(it->second.xid);
+  // SDL 2's interface on SDL 3 (sdl2-compat) waits forever for the server's word on a window it
+  // destroys that another client destroyed already: the program ends as on the display's loss.
+  if (it->second.lost && OnSdl3()) native::EndProgramOnDestroyedWindow();
   windows_.erase(it);
   // Without a window manager X11 drops the keyboard focus with the window that had it; hand it back
   // to the owner so Enter and Escape keep reaching the program after a box closes.

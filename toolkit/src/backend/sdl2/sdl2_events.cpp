@@ -217,8 +217,24 @@ bool EventReader::isClampedMove(const SDL_Event& e) {
 // toolkit holds a capture such a release must still reach it, or its control would wait for the
 // button forever; so the report goes to the capturing window, at the pointer's position as SDL last
 // read it. Without a capture the pointer is over no window of ours and the report goes nowhere.
+//
+// On SDL 2's interface over SDL 3 (sdl2-compat) a press after a drag released outside comes with no
+// window and a stale position, before the move that took the pointer to it: without a capture such a
+// press goes where that move, already queued, says the pointer is.
 std::optional<Event> EventReader::placeForCapture(Event e) {
   Sdl2Backend::Window* w = backend_.find(backend_.captured_);
+  if (w == nullptr && e.type == Event::Type::MouseDown && e.window == 0) {
+    SDL_Event queued[8];
+    const int n = SDL_PeepEvents(queued, 8, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+    for (int i = 0; i < n; ++i) {
+      const auto id = static_cast<WindowId>(queued[i].motion.windowID);
+      if (id == 0 || backend_.find(id) == nullptr) continue;
+      e.window = id;
+      e.x = FloorDiv(queued[i].motion.x, backend_.scale_);
+      e.y = FloorDiv(queued[i].motion.y, backend_.scale_);
+      return e;
+    }
+  }
   if (w == nullptr) return std::nullopt;
   int x = 0, y = 0, left = 0, top = 0;
   SDL_GetGlobalMouseState(&x, &y);
