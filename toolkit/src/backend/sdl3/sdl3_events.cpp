@@ -75,7 +75,10 @@ std::optional<Event> EventReader::poll() {
   SDL_Event e;
   while (!gone_) {
     if (auto lost = lostWindow()) return lost;
-    const bool got = SDL_PollEvent(&e);
+    // SDL 3 ends each round of polling at a mark it queues as it pumps: an event queued after that
+    // mark (pushed since) is read by the next round, started here once.
+    bool got = SDL_PollEvent(&e);
+    if (!got && SDL_HasEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST)) got = SDL_PollEvent(&e);
     EndProgramIfCompositorLost(backend_.waylandDisplay_);
     if (!got) break;
     if (auto out = translate(e)) return out;
