@@ -42,7 +42,11 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #endif
 #ifdef TK_BENCH_MAGICK
-#include <magick/MagickCore.h>
+#if __has_include(<MagickCore/MagickCore.h>)
+#include <MagickCore/MagickCore.h>  // ImageMagick 7
+#else
+#include <magick/MagickCore.h>  // ImageMagick 6
+#endif
 #include <unistd.h>
 #endif
 

@@ -5,31 +5,41 @@
 set -euo pipefail
 pkgs=(
   build-essential dpkg-dev python3 cmake ninja-build pkg-config git
-  clang libclang-rt-14-dev
+  clang
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev zlib1g-dev
-  libgdk-pixbuf-2.0-dev libmagickcore-6.q16-dev python3-pil
+  libgdk-pixbuf-2.0-dev libmagickcore-dev python3-pil
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick valgrind file
   libwayland-dev libwayland-bin libegl-mesa0 libgles2 libgl1-mesa-dri
   sway grim libxkbcommon-dev xkb-data weston libdecor-0-plugin-1-cairo
   lintian appstream desktop-file-utils xdg-utils libglib2.0-bin debootstrap gettext
 )
-# SDL 3's development files where the archive has them (Debian 13): the build then takes the SDL3 back
-# end (CMake's TK_SDL); SDL 2's stay for a build that asks for it.
-if apt-cache show libsdl3-dev >/dev/null 2>&1; then
-  pkgs+=(libsdl3-dev)
-fi
 if [ "${1:-}" = "--web" ]; then
   pkgs+=(emscripten chromium python3-websockets)
 fi
-missing=()
-for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+updated=0
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+install_missing() {
+  local missing=() p
+  for p in "$@"; do installed "$p" || missing+=("$p"); done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  if [ "$updated" -eq 0 ]; then $SUDO apt-get update -qq; updated=1; fi
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+install_missing "${pkgs[@]}"
+# The sanitizers' and libFuzzer's runtime goes with the clang that `clang` installed (14 on Debian 12,
+# 19 on Debian 13): its package carries clang's major version in its name.
+clang_major=$(clang -dumpversion | cut -d. -f1)
+install_missing "libclang-rt-${clang_major}-dev"
+# SDL 3's development files where the archive has them (Debian 13, asked once the lists above are read):
+# the build then takes the SDL3 back end (CMake's TK_SDL); SDL 2's stay for a build that asks for it.
+if installed libsdl3-dev || apt-cache show libsdl3-dev >/dev/null 2>&1; then
+  install_missing libsdl3-dev
+fi

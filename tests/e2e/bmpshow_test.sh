@@ -37,7 +37,7 @@ mouse_up
 wait_pixel "$WIN" "$(pixel "$E2E_TMP/expected.png" 60 60)" $((IMG_X + 61)) $((IMG_Y + 61))
 shot "$WIN" "$E2E_TMP/bmpshow-picture.png"
 convert "$E2E_TMP/bmpshow-picture.png" -crop 136x128+$((IMG_X + 1))+$((IMG_Y + 1)) +repage "$E2E_TMP/shown.png"
-differing=$(compare -metric AE "$E2E_TMP/expected.png" "$E2E_TMP/shown.png" null: 2>&1 || true)
+differing=$(differing_pixels "$E2E_TMP/expected.png" "$E2E_TMP/shown.png")
 [ "$differing" = 0 ] || fail "the image area differs from the picture in $differing pixels"
 [ "$(pixel "$E2E_TMP/bmpshow-picture.png" $IMG_X $((IMG_Y + 50)))" = "255 255 255" ] || fail "column 0 is not white"
 [ "$(pixel "$E2E_TMP/bmpshow-picture.png" $((IMG_X + 50)) $IMG_Y)" = "255 255 255" ] || fail "row 0 is not white"
@@ -57,7 +57,7 @@ wait_window_gone bmpshow
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after the error box"
 shot "$WIN" "$E2E_TMP/bmpshow-after-error.png"
 convert "$E2E_TMP/bmpshow-after-error.png" -crop 136x128+$((IMG_X + 1))+$((IMG_Y + 1)) +repage "$E2E_TMP/shown.png"
-differing=$(compare -metric AE "$E2E_TMP/expected.png" "$E2E_TMP/shown.png" null: 2>&1 || true)
+differing=$(differing_pixels "$E2E_TMP/expected.png" "$E2E_TMP/shown.png")
 [ "$differing" = 0 ] || fail "the failed press changed the image area ($differing pixels)"
 
 # The window goes on: the next click reads the file again, and a smaller picture leaves the larger

@@ -92,14 +92,14 @@ for prog in picjigsaw bmpshow; do
     deadline=$((SECONDS + 10))
     until sleep 0.3 && screenshot "$WIN" "$E2E_TMP/again.png" &&
       [ "$(identify -format %k "$E2E_TMP/again.png")" -gt 3 ] &&
-      [ "$(compare -metric AE "$E2E_TMP/again.png" "$E2E_TMP/$prog-$fb.png" null: 2>&1)" = 0 ]; do
+      [ "$(differing_pixels "$E2E_TMP/again.png" "$E2E_TMP/$prog-$fb.png")" = 0 ]; do
       [ $SECONDS -lt $deadline ] || fail "$prog: the window does not settle"
       cp "$E2E_TMP/again.png" "$E2E_TMP/$prog-$fb.png"
     done
     close_window "$WIN"
     wait_exit 10 >/dev/null
   done
-  differ=$(compare -metric AE "$E2E_TMP/$prog-0.png" "$E2E_TMP/$prog-1.png" null: 2>&1 || true)
+  differ=$(differing_pixels "$E2E_TMP/$prog-0.png" "$E2E_TMP/$prog-1.png")
   [ "$differ" = 0 ] || fail "$prog: $differ pixels differ from what SDL's framebuffer shows"
 done
 echo "PASS"

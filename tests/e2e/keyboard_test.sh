@@ -38,14 +38,14 @@ sleep 0.3
 screenshot "$WIN" "$E2E_TMP/picjigsaw-start.png"
 key "$WIN" Tab
 screenshot "$WIN" "$E2E_TMP/picjigsaw-tab.png"
-differing=$(compare -metric AE "$E2E_TMP/picjigsaw-start.png" "$E2E_TMP/picjigsaw-tab.png" null: 2>&1 || true)
-[ "$differing" != 0 ] || fail "Tab shows no focus mark"
+differing=$(differing_pixels "$E2E_TMP/picjigsaw-start.png" "$E2E_TMP/picjigsaw-tab.png")
+[ "$differing" -gt 0 ] 2>/dev/null || fail "Tab shows no focus mark ($differing)"
 for _ in 1 2 3 4; do key "$WIN" Up; done
 key "$WIN" Return
 screenshot "$WIN" "$E2E_TMP/picjigsaw-home.png"
 convert "$(dirname "$0")/../../drives/d/zelvorin/skprog/fish.bmp" -crop 50x25+4+4 +repage "$E2E_TMP/piece1.png"
 convert "$E2E_TMP/picjigsaw-home.png" -crop 50x25+$((32 + 4))+$((40 + 4)) +repage "$E2E_TMP/shown1.png"
-differing=$(compare -metric AE "$E2E_TMP/piece1.png" "$E2E_TMP/shown1.png" null: 2>&1 || true)
+differing=$(differing_pixels "$E2E_TMP/piece1.png" "$E2E_TMP/shown1.png")
 [ "$differing" = 0 ] || fail "piece 1 is not at home after the keys: $differing pixels differ"
 if xdotool search --onlyvisible --name '^picjigsaw$' >/dev/null 2>&1; then fail "a box showed with one piece home"; fi
 close_window "$WIN"

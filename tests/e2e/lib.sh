@@ -26,6 +26,23 @@ fail() {
   exit 1
 }
 
+# Prints how many pixels of PNGs $1 and $2 differ, as a whole number, or "error: ..." when ImageMagick
+# cannot compare them (a missing file, other sizes: ImageMagick 6 would compare the overlap).
+# `compare -metric AE` prints "12" (ImageMagick 6), "12 (0.0018)" (7) or "1.2e+06" for large counts;
+# the first field is read as a number either way.
+differing_pixels() {
+  local out status=0 sizes
+  sizes=$(identify -format '%wx%h ' "$1" "$2" 2>&1) || { echo "error: $sizes"; return 0; }
+  read -r -a sizes <<<"$sizes"
+  [ "${sizes[0]}" = "${sizes[1]}" ] || { echo "error: sizes differ: ${sizes[*]}"; return 0; }
+  out=$(compare -metric AE "$1" "$2" null: 2>&1) || status=$?
+  if [ "$status" -gt 1 ] || ! [[ "$out" =~ ^[0-9] ]]; then
+    echo "error: ${out//$'\n'/ }"
+    return 0
+  fi
+  awk '{ printf "%d\n", $1 }' <<<"$out"
+}
+
 # Starts Xvfb on a free display (screen $1, 1024x768 when not given; 24-bit) and exports DISPLAY.
 # Its pid goes to $XVFB_PID. May be called again for a fresh server.
 start_xvfb() {

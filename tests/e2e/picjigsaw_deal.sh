@@ -52,7 +52,7 @@ wait_image() {
   while [ $SECONDS -lt $deadline ]; do
     screenshot "$win" "$E2E_TMP/now.png"
     convert "$E2E_TMP/now.png" -crop "540x294+$IMG_X+$IMG_Y" +repage "$E2E_TMP/shown.png"
-    differing=$(compare -metric AE "$want" "$E2E_TMP/shown.png" null: 2>&1 || true)
+    differing=$(differing_pixels "$want" "$E2E_TMP/shown.png")
     [ "$differing" = 0 ] && return 0
     sleep 0.2
   done

@@ -47,7 +47,6 @@ read_board() {
 }
 
 crop_cell() { convert "$1" -crop ${CELL}x${CELL}+$((IMG + ($2 - 1) * CELL))+$((IMG + ($3 - 1) * CELL)) +repage "$4"; }
-differing() { compare -metric AE "$1" "$2" null: 2>&1 >/dev/null | cut -d' ' -f1 || true; }
 
 # The first picture may take a moment to reach the screen.
 deadline=$((SECONDS + 10))
@@ -80,8 +79,8 @@ read_board "$E2E_TMP/slid.png" || fail "after the slide the board is not 15 tile
 [ "$BC,$BR" = "$TC,$TR" ] || fail "the blank is at $BC,$BR; expected it where the tile was ($TC,$TR)"
 crop_cell "$E2E_TMP/slid.png" $TC $TR "$E2E_TMP/old-place.png"
 crop_cell "$E2E_TMP/slid.png" $OBC $OBR "$E2E_TMP/new-place.png"
-[ "$(differing "$E2E_TMP/old-place.png" "$E2E_TMP/white.png")" = 0 ] || fail "the tile's old place is not white"
-[ "$(differing "$E2E_TMP/new-place.png" "$E2E_TMP/tile-before.png")" = 0 ] ||
+[ "$(differing_pixels "$E2E_TMP/old-place.png" "$E2E_TMP/white.png")" = 0 ] || fail "the tile's old place is not white"
+[ "$(differing_pixels "$E2E_TMP/new-place.png" "$E2E_TMP/tile-before.png")" = 0 ] ||
   fail "the blank's old place does not show the tile that slid"
 # Nothing else on the board changed.
 for c in 1 2 3 4; do
@@ -89,7 +88,7 @@ for c in 1 2 3 4; do
     [ "$c,$r" = "$TC,$TR" ] || [ "$c,$r" = "$OBC,$OBR" ] && continue
     crop_cell "$E2E_TMP/dealt.png" $c $r "$E2E_TMP/a.png"
     crop_cell "$E2E_TMP/slid.png" $c $r "$E2E_TMP/b.png"
-    [ "$(differing "$E2E_TMP/a.png" "$E2E_TMP/b.png")" = 0 ] || fail "cell $c,$r changed"
+    [ "$(differing_pixels "$E2E_TMP/a.png" "$E2E_TMP/b.png")" = 0 ] || fail "cell $c,$r changed"
   done
 done
 if xdotool search --onlyvisible --name '^tileslide$' >/dev/null 2>&1; then

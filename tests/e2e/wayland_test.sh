@@ -22,7 +22,6 @@ headless_shot() {
   convert "bmp:$E2E_TMP/h.bmp" "$out"
 }
 
-differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
 # Waits until the window at "x y w h" ($1) shows exactly PNG $2 (after `convert $3...` on both, e.g. a
 # mask); the last screenshot stays in $E2E_TMP/now.png.
@@ -38,7 +37,7 @@ wait_same() {
     fi
     convert "$E2E_TMP/now.png" "$@" "$E2E_TMP/now-cut.png"
     convert "$want" "$@" "$E2E_TMP/want-cut.png"
-    n=$(differing "$E2E_TMP/want-cut.png" "$E2E_TMP/now-cut.png")
+    n=$(differing_pixels "$E2E_TMP/want-cut.png" "$E2E_TMP/now-cut.png")
     [ "$n" = 0 ] && return 0
     n="$n pixels differ"
     sleep 0.2
@@ -153,12 +152,12 @@ for scale in 1 2; do
   deadline=$((SECONDS + 10))
   until wayland_shot "$GEO" "$E2E_TMP/tileslide-slid-x$scale.png" &&
     crop_cell "$E2E_TMP/tileslide-slid-x$scale.png" $BC $BR "$E2E_TMP/a.png" &&
-    [ "$(differing "$E2E_TMP/a.png" "$E2E_TMP/tile.png")" = 0 ]; do
+    [ "$(differing_pixels "$E2E_TMP/a.png" "$E2E_TMP/tile.png")" = 0 ]; do
     [ $SECONDS -lt $deadline ] || fail "at scale $scale the tile did not slide into the blank"
     sleep 0.2
   done
   crop_cell "$E2E_TMP/tileslide-slid-x$scale.png" $TC $BR "$E2E_TMP/b.png"
-  [ "$(differing "$E2E_TMP/b.png" "$E2E_TMP/blank.png")" = 0 ] || fail "at scale $scale the tile's old place is not blank"
+  [ "$(differing_pixels "$E2E_TMP/b.png" "$E2E_TMP/blank.png")" = 0 ] || fail "at scale $scale the tile's old place is not blank"
   keep "$E2E_TMP/tileslide-dealt-x$scale.png" "$E2E_TMP/tileslide-slid-x$scale.png"
   close_and_end Form1
   echo "tileslide at output scale $scale: a tile slid into the blank"
@@ -259,11 +258,13 @@ echo "tileslide on Wayland: solved by the arrow keys"
 # SDL's 901 x 551 pixels has one such column and row (tileslide's 270 in 405 has one every third
 # column), so it is the one compared at 1.5 ---
 screen() { as_user grim -t ppm - >"$E2E_TMP/screen.ppm" && convert "$E2E_TMP/screen.ppm" "$1"; }
-same_screen() { screen "$E2E_TMP/screen.png" && [ "$(differing "$1" "$E2E_TMP/screen.png")" = 0 ]; }
+same_screen() { screen "$E2E_TMP/screen.png" && [ "$(differing_pixels "$1" "$E2E_TMP/screen.png")" = 0 ]; }
 # Until two screenshots in a row agree: the newly mapped window's first frame is on the output.
 settled_screen() { screen "$1" && eventually same_screen "$1" || fail "the output does not settle"; }
 no_protocol_error() {
-  ! grep -q 'wl_display@1\.error' "$E2E_TMP/app.log" || fail "$1: $(grep -m 1 'wl_display@1\.error' "$E2E_TMP/app.log")"
+  local problem
+  problem=$(wl_log_problem "$E2E_TMP/app.log")
+  [ -z "$problem" ] || fail "$1: $problem"
 }
 # scale | program, dealt the same each run | its headless picture, at whole scales
 compared=(
@@ -285,7 +286,7 @@ for row in "${compared[@]}"; do
   wayland_window Form1 >/dev/null
   eventually same_screen "$E2E_TMP/ours-x$scale.png" || {
     cp "$E2E_TMP/screen.png" "$E2E_TMP/gl-x$scale.png" && keep "$E2E_TMP/gl-x$scale.png"
-    fail "$prog at output scale $scale: SDL's GL framebuffer shows $(differing "$E2E_TMP/ours-x$scale.png" "$E2E_TMP/screen.png") pixels otherwise"
+    fail "$prog at output scale $scale: SDL's GL framebuffer shows $(differing_pixels "$E2E_TMP/ours-x$scale.png" "$E2E_TMP/screen.png") pixels otherwise"
   }
   no_protocol_error "$prog through SDL's GL framebuffer at output scale $scale"
   close_and_end Form1
@@ -335,7 +336,10 @@ until read -r WX _ <<<"$(wayland_window Form1)" && [ "$WX" -ge "$WL_OUTPUT_W" ];
   [ $SECONDS -lt $deadline ] || fail "the window did not move to the second output"
   sleep 0.1
 done
-redrawn() { tail -n "+$((before + 1))" "$E2E_TMP/app.log" | grep -A 3 'create_buffer(.*, 540, 522, 2160, ' | grep -q 'attach(wl_buffer'; }
+redrawn() {
+  tail -n "+$((before + 1))" "$E2E_TMP/app.log" | grep -A 3 'create_buffer(.*, 540, 522, 2160, ' |
+    grep -Eq "attach\(wl_buffer$WL_ID"
+}
 eventually redrawn || fail "no buffer of 540 x 522 attached after the move to an output of scale 2"
 no_protocol_error "tileslide moved to an output of scale 2"
 # grim's picture of both outputs is at the larger scale, 2.
