@@ -312,6 +312,8 @@ if [ "$E2E_SDL_BACKEND" = sdl3 ]; then
     no_protocol_error "tileslide as the output's scale went to $scale"
     read -r _ _ WW WH <<<"$(wayland_window Form1)"
     [ "$WW $WH" = "270 261" ] || fail "at output scale $scale the window is $WW x $WH logical units, not 270 x 261"
+    # The output is smaller in logical units at a larger scale: the window is moved where all of it shows.
+    as_user swaymsg '[title="^Form1$"] move position 0 0' >/dev/null || fail "cannot move the window"
     [ "$scale" = 1.5 ] || wait_same "$(wayland_window Form1)" "$E2E_TMP/tileslide-dealt-headless.png"
   done
   close_and_end Form1

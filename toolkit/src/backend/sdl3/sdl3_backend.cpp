@@ -67,16 +67,29 @@ Sdl3Backend::Window* Sdl3Backend::find(WindowId id) {
 // Runs while SDL pumps, which is also when it drops a resized window's surface: marking the window
 // here means a present that comes before the toolkit has seen the Resized event still draws it all.
 //
-// On Wayland SDL attaches no buffer as it hides a window and as it shows it again: the presenter learns
-// of both here, before anything else can present, so it never attaches to a window SDL has unmapped.
+// On Wayland SDL attaches no buffer as it hides a window: the presenter learns of it here, before
+// anything else can present, so it never attaches to a window SDL has unmapped. Shown again, the window
+// is SDL's anew and takes a buffer only once the compositor has configured it (Sdl3Backend::mapped).
 bool SDLCALL Sdl3Backend::watchEvents(void* self, SDL_Event* e) {
   if (e->type < SDL_EVENT_WINDOW_FIRST || e->type > SDL_EVENT_WINDOW_LAST) return true;
   Window* w = static_cast<Sdl3Backend*>(self)->find(static_cast<WindowId>(e->window.windowID));
   if (w == nullptr) return true;
   if (e->type == SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED || e->type == SDL_EVENT_WINDOW_RESIZED) w->surfaceStale = true;
-  if (w->onWayland && (e->type == SDL_EVENT_WINDOW_SHOWN || e->type == SDL_EVENT_WINDOW_HIDDEN))
-    w->onWayland->setShown(e->type == SDL_EVENT_WINDOW_SHOWN);
+  if (w->onWayland && e->type == SDL_EVENT_WINDOW_HIDDEN && w->waylandShown) {
+    w->waylandShown = false;
+    w->onWayland->setShown(false);
+  }
   return true;
+}
+
+// SDL 3 reports a Wayland window shown as it asks the compositor to map it, before the compositor's
+// first configure, and a buffer attached before that is a protocol error: SDL is let finish the
+// mapping first, then our last picture goes to the window.
+void Sdl3Backend::mapped(Window& w) {
+  if (!w.onWayland || w.waylandShown) return;
+  SDL_SyncWindow(w.handle.get());
+  w.waylandShown = true;
+  w.onWayland->setShown(true);
 }
 
 WindowId Sdl3Backend::createWindow(const WindowOptions& options) {
@@ -171,8 +184,9 @@ void Sdl3Backend::showWindow(WindowId id) {
       if (SDL_SetWindowParent(handle, o->handle.get())) SDL_SetWindowModal(handle, true);
     }
   }
-  // On Wayland our presenter attaches its last picture as SDL reports the window shown (watchEvents).
   SDL_ShowWindow(handle);
+  // On Wayland our presenter attaches its last picture once SDL has mapped the window.
+  mapped(*w);
   // SDL's framebuffer takes a picture only once the window is shown: the one presented before goes again.
   if (session_.wayland() && !w->onWayland && !SDL_UpdateWindowSurface(handle))
     throw Exception("Cannot draw in the window: " + std::string(SDL_GetError()));

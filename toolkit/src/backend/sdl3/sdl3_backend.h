@@ -65,11 +65,13 @@ class Sdl3Backend final : public Backend {
     std::unique_ptr<native::X11Presenter> direct;
     // On Wayland, what presents in place of SDL's framebuffer (see native/wayland_present.h).
     std::unique_ptr<native::WaylandPresenter> onWayland;
+    bool waylandShown = false;  // what the presenter was last told: the window is mapped
   };
 
   friend class EventReader;
   Window* find(WindowId id);
   void takeSystemCapture();
+  void mapped(Window& w);
   static bool SDLCALL watchEvents(void* self, SDL_Event* e);
 
   VideoSession session_;  // declared first: opened before any window and closed after the last

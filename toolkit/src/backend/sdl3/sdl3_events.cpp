@@ -327,6 +327,7 @@ std::optional<Event> EventReader::translateWindowEvent(const SDL_WindowEvent& e)
       // Shown again after a hide, the window has no buffer until we attach one: a whole new picture,
       // as the one attached before may still be the compositor's.
       if (!w->onWayland) return std::nullopt;
+      backend_.mapped(*w);
       out.type = Event::Type::Expose;
       return out;
     case SDL_EVENT_WINDOW_FOCUS_GAINED:
