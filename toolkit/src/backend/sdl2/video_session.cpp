@@ -13,7 +13,14 @@
 namespace tk::sdl {
 
 namespace {
-using namespace native;
+using native::ChooseVideoDriver;
+using native::DescribeDisplay;
+using native::EndProgramOnLostCompositor;
+using native::EndProgramOnLostDisplay;
+using native::InstallXErrorFilters;
+using native::ReadVideoEnvironment;
+using native::RestoreDefaultXErrors;
+using native::VideoDriverChoice;
 // SDL_Quit tears down the whole library, so two sessions alive at once would pull it from under each other.
 bool open = false;
 }  // namespace
