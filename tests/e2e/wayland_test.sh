@@ -246,8 +246,17 @@ wayland_window_gone tileslide
 # Once the box, which may lie over it, is gone, the window shows the board in order.
 wait_same "$GEO" "$E2E_TMP/tileslide-keys-headless.png"
 keep "$E2E_TMP/now.png"
+# Ctrl+Z takes the last slide back, with no box; F2 deals anew, at the fixed clock the board it started with.
+LD_PRELOAD="$E2E_BIN/../tests/web/libtk_fixed_clock.so" TK_FIXED_CLOCK_MS=1699963200008 \
+  headless_shot "$E2E_TMP/tileslide-undo-headless.png" "$events key enter; key ctrl+z" tileslide
+wl_key ctrl+z
+wait_same "$GEO" "$E2E_TMP/tileslide-undo-headless.png"
+wl_key ctrl+shift+z
+wait_same "$GEO" "$E2E_TMP/tileslide-keys-headless.png"
+wl_key F2
+wait_same "$GEO" "$E2E_TMP/tileslide-dealt-headless.png"
 close_and_end Form1
-echo "tileslide on Wayland: solved by the arrow keys"
+echo "tileslide on Wayland: solved by the arrow keys, a move taken back and made again, a new game"
 
 # --- our own buffers against SDL's GL framebuffer (TK_SDL_FRAMEBUFFER=1) at output scales 1, 2 and
 # 1.5: the same pixels on the output, and no protocol error in either's conversation with the

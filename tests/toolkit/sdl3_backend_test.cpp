@@ -71,6 +71,17 @@ SDL_Event Motion(tk::WindowId w, float x, float y, SDL_MouseButtonFlags buttons)
   return e;
 }
 
+SDL_Event KeyEvent(bool down, tk::WindowId w, SDL_Keycode key, bool repeat = false, SDL_Keymod mods = SDL_KMOD_NONE) {
+  SDL_Event e{};
+  e.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+  e.key.windowID = static_cast<SDL_WindowID>(w);
+  e.key.down = down;
+  e.key.repeat = repeat;
+  e.key.key = key;
+  e.key.mod = mods;
+  return e;
+}
+
 SDL_Event WindowEvent(tk::WindowId w, SDL_EventType what, int data1 = 0, int data2 = 0) {
   SDL_Event e{};
   e.type = what;
@@ -158,6 +169,49 @@ TEST(Sdl3Backend, AWindowlessPressGoesWhereTheQueuedMoveSaysAndOtherwiseNowhere)
   Push(Button(false, 0, 0.0f, 70.0f, SDL_BUTTON_RIGHT));
   Push(Button(true, 0, 0.0f, 70.0f, SDL_BUTTON_LEFT));
   EXPECT_FALSE(b->pollEvent());
+}
+
+TEST(Sdl3Backend, KeysMapToToolkitKeysWithTheirShiftCtrlAndAlt) {
+  auto b = OpenDummy();
+  const tk::WindowId w = OpenWindow(*b);
+  const struct {
+    SDL_Keycode sym;
+    tk::Key key;
+  } keys[] = {{SDLK_RETURN, tk::Key::Enter},  {SDLK_KP_ENTER, tk::Key::Enter}, {SDLK_SPACE, tk::Key::Space},
+              {SDLK_ESCAPE, tk::Key::Escape}, {SDLK_TAB, tk::Key::Tab},        {SDLK_F2, tk::Key::F2},
+              {SDLK_N, tk::Key::N},           {SDLK_Y, tk::Key::Y},            {SDLK_Z, tk::Key::Z},
+              {SDLK_A, tk::Key::Other},       {SDLK_F1, tk::Key::Other},       {SDLK_LSHIFT, tk::Key::Other}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(SDL_GetKeyName(k.sym));
+    Push(KeyEvent(true, w, k.sym));
+    Push(KeyEvent(true, w, k.sym, /*repeat=*/true));
+    Push(KeyEvent(false, w, k.sym));
+    for (Event::Type type : {Event::Type::KeyDown, Event::Type::KeyDown, Event::Type::KeyUp}) {
+      const auto e = b->pollEvent();
+      ASSERT_TRUE(e);
+      EXPECT_EQ(e->type, type);
+      EXPECT_EQ(e->window, w);
+      EXPECT_EQ(e->key, k.key);
+    }
+    EXPECT_FALSE(b->pollEvent());
+  }
+  const struct {
+    SDL_Keymod mods;
+    unsigned shift;
+  } cases[] = {{SDL_KMOD_NONE, 0},
+               {SDL_KMOD_LCTRL, tk::kCtrl},
+               {static_cast<SDL_Keymod>(SDL_KMOD_RCTRL | SDL_KMOD_LSHIFT), tk::kCtrl | tk::kShift},
+               {SDL_KMOD_LALT, tk::kAlt},
+               {static_cast<SDL_Keymod>(SDL_KMOD_NUM | SDL_KMOD_CAPS), 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mods);
+    Push(KeyEvent(true, w, SDLK_Z, false, c.mods));
+    const auto e = b->pollEvent();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->key, tk::Key::Z);
+    EXPECT_EQ(e->shift, c.shift);
+    EXPECT_FALSE(b->pollEvent());
+  }
 }
 
 TEST(Sdl3Backend, WindowEventsBecomeTheToolkitsInLogicalUnits) {
