@@ -8,7 +8,8 @@
 # Commands, floors and rounds as in bench/startup.sh; a command may start with NAME=value words for its
 # environment. Without commands each program is measured twice: beside a bare SDL window (which on
 # Wayland draws through SDL's GL framebuffer, Mesa's software renderer here) and beside itself through
-# SDL's GL framebuffer (TK_SDL_FRAMEBUFFER=1), where it presents through wl_shm buffers of its own.
+# SDL's GL framebuffer (TK_SDL_FRAMEBUFFER=1), where it presents through wl_shm buffers of its own; with
+# SDL2_BUILD=DIR also beside the same tree built on SDL 2 (below).
 # What remains above the least a Wayland client needs is SDL's: SDL 2.26 sets up EGL as it creates
 # every window, GL or not; a last row measures that part alone (bare_sdl_window --creation-cost)
 # against tileslide's start. Method: a private headless sway (pixman renderer), started as the Wayland
@@ -40,6 +41,17 @@ start_sway
 # The session's user runs copies it can reach; labels keep the build's paths.
 cp "$floor_bin" "$WL_BIN/"
 [ -n "$WL_USER" ] && chown "$WL_USER:" "$WL_BIN/bare_sdl_window"
+# With SDL2_BUILD=DIR (a build of the same tree on SDL 2: CMake's TK_SDL=2), each program is also
+# measured beside that build of itself on the same compositor: a build on SDL 3 is to cost no more.
+if [ -n "${SDL2_BUILD:-}" ] && [ ${#commands[@]} -eq 0 ]; then
+  mkdir -p "$WL_BIN/sdl2"
+  for prog in tileslide picjigsaw bmpshow; do
+    [ -x "$SDL2_BUILD/bin/$prog" ] && [ -x "$build/bin/$prog" ] || continue
+    cp "$SDL2_BUILD/bin/$prog" "$WL_BIN/sdl2/"
+    pairs+=("$WL_BIN/sdl2/$prog|$build/bin/$prog|its SDL 2 build|1.0|1.0")
+  done
+  [ -n "$WL_USER" ] && chown -R "$WL_USER:" "$WL_BIN/sdl2"
+fi
 unset TK_BACKEND TK_VIDEO SDL_VIDEODRIVER
 
 mkfifo "$E2E_TMP/events"
@@ -107,9 +119,9 @@ for i in "${!pairs[@]}"; do
     }
     END {
       if (k == 0) { printf "@row%swhat remains on Wayland: not measured%s-%s-%s-%s-%s-%sno run gave figures\n", s, s, s, s, s, s, s; exit }
-      row("SDL 2.26 setting up EGL in SDL_CreateWindow for any Wayland window (SDL'"'"'s), CPU / tileslide'"'"'s CPU to first window on Wayland", "ms", c, tc, rc, k)
-      row("SDL 2.26 setting up EGL in SDL_CreateWindow for any Wayland window (SDL'"'"'s), peak RSS added / tileslide'"'"'s peak RSS on Wayland", "MiB", m, tm, rm, k)
-      row("loading and linking tileslide'"'"'s libraries (most of them SDL 2.26 and what it links), CPU / tileslide'"'"'s CPU to first window on Wayland", "ms", l, tc2, rl, k)
+      row("SDL_CreateWindow for a Wayland window (SDL'"'"'s: SDL 2.26 sets up EGL in it), CPU / tileslide'"'"'s CPU to first window on Wayland", "ms", c, tc, rc, k)
+      row("SDL_CreateWindow for a Wayland window (SDL'"'"'s: SDL 2.26 sets up EGL in it), peak RSS added / tileslide'"'"'s peak RSS on Wayland", "MiB", m, tm, rm, k)
+      row("loading and linking tileslide'"'"'s libraries (most of them SDL and what it links), CPU / tileslide'"'"'s CPU to first window on Wayland", "ms", l, tc2, rl, k)
     }'
   break
 done
