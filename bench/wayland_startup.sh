@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up cost on Wayland against floors measured in the same run: time and CPU to the first mapped
 # window, peak memory, idle CPU; rows and @row lines as bench/startup.sh prints them for X11, each figure
-# named "<program> on Wayland".
+# named "<program> on Wayland (<release>, <its SDL>)".
 #
 # usage: bench/wayland_startup.sh [-n ROUNDS] [-i IDLE_SECONDS] [-b BUILD_DIR] [-B FLOOR_BUILD] [COMMAND ...]
 #
@@ -12,7 +12,8 @@
 # through SDL's GL framebuffer, Mesa's software renderer here); beside itself through SDL's GL
 # framebuffer (TK_SDL_FRAMEBUFFER=1), where it presents through wl_shm buffers of its own; beside
 # itself on X11 (goals 1x); beside a GTK 3 window of its client size (tools/bare_gtk_window, when
-# built; goals CPU 0.5x, peak memory 0.6x); and with -B beside the same program of that build folder.
+# built; goals, for a build on SDL 3: CPU 0.5x, peak memory 0.6x); and with -B beside the same program
+# of that build folder (goals 1x).
 # What remains above the least a Wayland client needs is SDL's: SDL 2.26 sets up EGL as it creates
 # every window, GL or not; a last row measures that part alone (bare_sdl_window --creation-cost)
 # against tileslide's start. Method: a private headless sway (pixman renderer), started as the Wayland
@@ -24,7 +25,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$here/bench/lib/startup_common.sh"
-startup_options 14 "$@"
+startup_options 16 "$@"
 E2E_BUILD="$build"
 source "$here/tests/e2e/lib.sh"
 source "$here/tests/e2e/wayland_lib.sh"
@@ -39,7 +40,13 @@ extra_pairs() {  # extra_pairs PROGRAM WIDTH HEIGHT: the pairs only Wayland has
   local prog="$build/bin/$1"
   pairs+=("TK_SDL_FRAMEBUFFER=1 $prog|$prog|itself through SDL's GL framebuffer|0.5|0.65")
   pairs+=("x11: $prog|$prog|itself on X11|1|1")
-  if [ -x "$gtk_bin" ]; then pairs+=("$gtk_bin $2 $3|$prog|GTK 3 window|0.5|0.6"); fi
+  # The goals against GTK are the SDL 3 build's.
+  if [ -x "$gtk_bin" ]; then
+    case "$(program_sdl "$prog")" in
+      "SDL 3."*) pairs+=("$gtk_bin $2 $3|$prog|GTK 3 window|0.5|0.6") ;;
+      *) pairs+=("$gtk_bin $2 $3|$prog|GTK 3 window|-|-") ;;
+    esac
+  fi
 }
 startup_pairs
 [ ${#pairs[@]} -gt 0 ] || fail "Nothing to measure: no programs in $build/bin."
