@@ -86,6 +86,7 @@ user_words() {  # user_words COMMAND
   done
 }
 start_on_wayland() {
+  kill -0 "$WL_SWAY_PID" 2>/dev/null || fail "sway has gone; the end of its log: $(tail -n 20 "$E2E_TMP/sway.log")"
   user_words "$1"
   t0=$EPOCHREALTIME
   # The toolkit turns SDL's GL framebuffer on for Wayland itself; the floor is told to here.
