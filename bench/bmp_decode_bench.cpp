@@ -8,7 +8,11 @@
 // call malloc. scripts/bench.sh runs this with GLIBC_TUNABLES=glibc.malloc.hugetlb=1, which gives every
 // malloc the same huge-page treatment (and, on request, a second time without it).
 // With --write-files DIR it only writes the input files (bench/pillow_decode.sh measures Pillow on them).
+#if TK_SDL_MAJOR == 3
+#include <SDL3/SDL.h>
+#else
 #include <SDL.h>
+#endif
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -214,16 +218,26 @@ void Stb(benchmark::State& state, const Input* in) {
 void Sdl(benchmark::State& state, const Input* in) {
   Settle(in->size);
   for (auto _ : state) {
+#if TK_SDL_MAJOR == 3
+    SDL_Surface* loaded = SDL_LoadBMP_IO(SDL_IOFromConstMem(in->file.data(), in->file.size()), true);
+    SDL_Surface* converted = loaded ? SDL_ConvertSurface(loaded, SDL_PIXELFORMAT_XRGB8888) : nullptr;
+    SDL_DestroySurface(loaded);
+#else
     SDL_Surface* loaded =
         SDL_LoadBMP_RW(SDL_RWFromConstMem(in->file.data(), static_cast<int>(in->file.size())), 1);
     SDL_Surface* converted = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XRGB8888, 0) : nullptr;
     SDL_FreeSurface(loaded);
+#endif
     if (!converted) {
       state.SkipWithError(SDL_GetError());
       break;
     }
     benchmark::DoNotOptimize(converted->pixels);
+#if TK_SDL_MAJOR == 3
+    SDL_DestroySurface(converted);
+#else
     SDL_FreeSurface(converted);
+#endif
   }
 }
 

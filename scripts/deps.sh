@@ -38,3 +38,8 @@ install_missing "${pkgs[@]}"
 # 19 on Debian 13): its package carries clang's major version in its name.
 clang_major=$(clang -dumpversion | cut -d. -f1)
 install_missing "libclang-rt-${clang_major}-dev"
+# SDL 3's development files where the archive has them (Debian 13, asked once the lists above are read):
+# the build then takes the SDL3 back end (CMake's TK_SDL); SDL 2's stay for a build that asks for it.
+if installed libsdl3-dev || apt-cache show libsdl3-dev >/dev/null 2>&1; then
+  install_missing libsdl3-dev
+fi

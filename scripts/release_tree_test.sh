@@ -43,8 +43,14 @@ started=$SECONDS
 echo "== debootstrap --variant=minbase $suite from $archive"
 debootstrap --variant=minbase --include=git,make,ca-certificates --cache-dir="$cache/archives" \
   "$suite" "$root" "$archive" >"$cache/debootstrap.log" 2>&1 || { tail -20 "$cache/debootstrap.log" >&2; exit 1; }
-echo "deb $archive $suite main" >"$root/etc/apt/sources.list"
-echo "deb $archive $suite-updates main" >>"$root/etc/apt/sources.list"
+# As Debian's installer leaves them: the release, its updates and its security archive (where this
+# machine's sources name one).
+security=$(debian_security_uri)
+{
+  echo "deb $archive $suite main"
+  echo "deb $archive $suite-updates main"
+  if [ -n "$security" ]; then echo "deb $security $suite-security main"; fi
+} >"$root/etc/apt/sources.list"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 echo "   ready after $((SECONDS - started)) s"
 

@@ -54,7 +54,7 @@ no_display() {
   say 'Run it from a desktop session, or start a virtual one, e.g.: xvfb-run -a make run PROGRAM={1}' "$prog" >&2
   exit 1
 }
-if [ "${TK_BACKEND:-sdl2}" = sdl2 ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
+if [ "${TK_BACKEND:-sdl}" != headless ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
   case "${TK_VIDEO:-}" in
     x11) x11_answers || no_display "$(say 'TK_VIDEO asks for X11, and {1}.' "$(state DISPLAY X11)")" ;;
     wayland) wayland_answers ||

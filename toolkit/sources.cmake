@@ -19,17 +19,26 @@ set(TK_UI_SOURCES
 
 # The back ends. Each build's registry (the last list of each) names the back ends it opens.
 set(TK_HEADLESS_SOURCES backend/headless/headless.cpp)
+# What both SDL back ends share: the X11 present path and its error handling, the Wayland wl_shm
+# presenter, the display scale, pixel replication and the choice of video driver. No SDL in here.
+set(TK_NATIVE_SOURCES
+  backend/native/display_scale.cpp backend/native/pixel_blit.cpp backend/native/video_driver.cpp
+  backend/native/wayland_present.cpp backend/native/x11_errors.cpp backend/native/x11_present.cpp
+  backend/native/x11_resources.cpp)
+# Each SDL back end keeps only what differs between SDL 2 and SDL 3; a build takes one of them.
 set(TK_SDL2_SOURCES
-  backend/sdl2/display_scale.cpp backend/sdl2/sdl2_backend.cpp backend/sdl2/sdl2_events.cpp
-  backend/sdl2/video_driver.cpp backend/sdl2/video_session.cpp backend/sdl2/window_blit.cpp
-  backend/sdl2/wayland_present.cpp backend/sdl2/x11_errors.cpp backend/sdl2/x11_present.cpp
-  backend/sdl2/x11_resources.cpp)
+  backend/sdl2/sdl2_backend.cpp backend/sdl2/sdl2_events.cpp backend/sdl2/sdl2_native.cpp
+  backend/sdl2/video_session.cpp)
+set(TK_SDL3_SOURCES
+  backend/sdl3/sdl3_backend.cpp backend/sdl3/sdl3_events.cpp backend/sdl3/sdl3_native.cpp
+  backend/sdl3/sdl3_session.cpp)
 set(TK_DESKTOP_REGISTRY_SOURCES backend/backends.cpp)
 set(TK_WEB_SOURCES backend/web/web_backend.cpp)
 set(TK_BROWSER_REGISTRY_SOURCES backend/web/web_backends.cpp)
 
 foreach(list TK_CORE_SOURCES TK_RASTER_SOURCES TK_CODEC_SOURCES TK_TEXT_SOURCES TK_TEXT_DESKTOP_SOURCES
-    TK_TEXT_BROWSER_SOURCES TK_UI_SOURCES TK_HEADLESS_SOURCES TK_SDL2_SOURCES TK_DESKTOP_REGISTRY_SOURCES
+    TK_TEXT_BROWSER_SOURCES TK_UI_SOURCES TK_HEADLESS_SOURCES TK_NATIVE_SOURCES TK_SDL2_SOURCES TK_SDL3_SOURCES
+    TK_DESKTOP_REGISTRY_SOURCES
     TK_WEB_SOURCES TK_BROWSER_REGISTRY_SOURCES)
   list(TRANSFORM ${list} PREPEND ${TK_SRC}/)
 endforeach()

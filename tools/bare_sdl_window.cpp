@@ -1,5 +1,10 @@
-// The start-up floor: the least an SDL2 program does to show one filled window and wait until it is closed.
+// The start-up floor: the least an SDL program (on the SDL the build chose) does to show one filled
+// window and wait until it is closed.
+#if TK_SDL_MAJOR == 3
+#include <SDL3/SDL.h>
+#else
 #include <SDL.h>
+#endif
 #include <time.h>
 
 #include <cstdio>
@@ -42,14 +47,22 @@ int main(int argc, char** argv) {
   // toolkit does.)
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+#if TK_SDL_MAJOR == 3
+  if (!SDL_Init(SDL_INIT_VIDEO)) {
+#else
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+#endif
     std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
     return 1;
   }
   const double cpu0 = CpuMs();
   const long kib0 = PeakKib();
+#if TK_SDL_MAJOR == 3
+  SDL_Window* window = SDL_CreateWindow("bare_sdl_window", width, height, SDL_WINDOW_HIDDEN);
+#else
   SDL_Window* window = SDL_CreateWindow("bare_sdl_window", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                         width, height, SDL_WINDOW_HIDDEN);
+#endif
   if (creationCost && window != nullptr) {
     std::printf("%.1f %ld\n", CpuMs() - cpu0, PeakKib() - kib0);
     SDL_DestroyWindow(window);
@@ -62,15 +75,24 @@ int main(int argc, char** argv) {
     SDL_Quit();
     return 1;
   }
+#if TK_SDL_MAJOR == 3
+  SDL_FillSurfaceRect(surface, nullptr, SDL_MapSurfaceRGB(surface, 0xD4, 0xD0, 0xC8));
+#else
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0xD4, 0xD0, 0xC8));
+#endif
   SDL_UpdateWindowSurface(window);
   SDL_ShowWindow(window);
   // A Wayland surface takes its first picture only once shown (the toolkit does the same).
   if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0) SDL_UpdateWindowSurface(window);
   for (SDL_Event e; SDL_WaitEvent(&e);) {
+#if TK_SDL_MAJOR == 3
+    if (e.type == SDL_EVENT_QUIT) break;
+    if (e.type == SDL_EVENT_WINDOW_EXPOSED) SDL_UpdateWindowSurface(window);
+#else
     if (e.type == SDL_QUIT) break;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED)
       SDL_UpdateWindowSurface(window);
+#endif
   }
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -9,6 +9,8 @@ VERSION=$(sed -n 's/^project(desktop-trio VERSION \([0-9.]*\).*/\1/p' "$(dirname
 [ -n "$VERSION" ] || { echo "FAIL: no project version in CMakeLists.txt" >&2; exit 1; }
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
+# The desktop back end the build has (sdl2 or sdl3), as --help names it.
+SDL_BACKEND="sdl$(sed -n 's/^TK_SDL_BUILT:INTERNAL=//p' "$BIN/../CMakeCache.txt")"
 
 # arguments | status | stream the answer is on | how a line of the answer begins (PROG: the program)
 cases=(
@@ -86,7 +88,7 @@ for prog in tileslide picjigsaw bmpshow; do
     file=""
     [ "${TAKES_FILE[$prog]}" = 1 ] && file=" [--] [SÚBOR]"
     for want in "Použitie: $prog [--help | --version]$file" "${SLOVAK_SUMMARY[$prog]}" "Premenné prostredia:" \
-                "  TK_BACKEND  okenný systém: sdl2 (predvolený) alebo headless (bez okna, pre skripty)"; do
+                "  TK_BACKEND  okenný systém: $SDL_BACKEND (predvolený) alebo headless (bez okna, pre skripty)"; do
       grep -qxF -- "$want" "$TMP/slovak" ||
         { echo "FAIL: $prog --help with $setting has no line '$want':" >&2; cat "$TMP/slovak" >&2; exit 1; }
     done

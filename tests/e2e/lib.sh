@@ -15,6 +15,9 @@ trap cleanup_e2e EXIT
 # The build tree's bin/ folder: the programs and xclose.
 E2E_BIN="${E2E_BUILD:-${1:-build}}/bin"
 
+# The desktop back end the build has: sdl2 or sdl3, as TK_BACKEND and --help name it.
+E2E_SDL_BACKEND="sdl$(sed -n 's/^TK_SDL_BUILT:INTERNAL=//p' "$E2E_BIN/../CMakeCache.txt" 2>/dev/null)"
+
 # Says what failed and, when the program under test wrote anything (start_app keeps it in
 # $E2E_TMP/app.log), what it wrote: often the reason.
 fail() {

@@ -1,6 +1,10 @@
 // A small form for the toolkit's end-to-end test: an image that logs and marks what the mouse does,
 // and a button that fills it.
+#if TK_SDL_MAJOR == 3
+#include <SDL3/SDL.h>
+#else
 #include <SDL.h>
+#endif
 #include <tk/application.h>
 
 #include <cstdio>

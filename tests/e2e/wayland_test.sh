@@ -293,6 +293,32 @@ for row in "${compared[@]}"; do
   echo "$prog at output scale $scale: our buffers show what SDL's GL framebuffer shows, no protocol error"
 done
 set_output_scale 1
+# --- a live change of the output's scale under a running program (SDL 3 reports it; SDL 2.26 reads an
+# output's scale only as a window enters it): from 1 to 2, to 1.5 and back to 1, the window keeps its
+# logical size and is redrawn at each scale in a buffer of the output's pixels (540 x 522 at 2, 405
+# wide at 1.5, 270 x 261 at 1), with no protocol error ---
+if [ "$E2E_SDL_BACKEND" = sdl3 ]; then
+  start_wayland_app WAYLAND_DEBUG=1 "${CLOCK[@]}" "$WL_BIN/tileslide"
+  GEO=$(wayland_window Form1)
+  wait_same "$GEO" "$E2E_TMP/tileslide-dealt-headless.png"
+  for step in "2|540, 522, 2160" "1.5|405, [0-9]+, 1620" "1|270, 261, 1080"; do
+    IFS='|' read -r scale buffer <<<"$step"
+    before=$(wc -l <"$E2E_TMP/app.log")
+    set_output_scale "$scale"
+    rescaled() {
+      tail -n "+$((before + 1))" "$E2E_TMP/app.log" | grep -E -A 3 "create_buffer\(.*, $buffer, " | grep -q 'attach(wl_buffer'
+    }
+    eventually rescaled || fail "no buffer of ${buffer%, *} attached after the output's scale went to $scale"
+    no_protocol_error "tileslide as the output's scale went to $scale"
+    read -r _ _ WW WH <<<"$(wayland_window Form1)"
+    [ "$WW $WH" = "270 261" ] || fail "at output scale $scale the window is $WW x $WH logical units, not 270 x 261"
+    # The output is smaller in logical units at a larger scale: the window is moved where all of it shows.
+    as_user swaymsg '[title="^Form1$"] move position 0 0' >/dev/null || fail "cannot move the window"
+    [ "$scale" = 1.5 ] || wait_same "$(wayland_window Form1)" "$E2E_TMP/tileslide-dealt-headless.png"
+  done
+  close_and_end Form1
+  echo "tileslide: redrawn at output scales 2, 1.5 and 1 changed under it, its logical size kept"
+fi
 # --- a window moved to an output of another scale: SDL reports the new scale as the window enters
 # that output (SDL 2.26 reads it only then, so an output changing its scale under a window goes
 # unnoticed until the window next enters one), and the window redraws at it: a buffer of 540 x 522

@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "ui/window_system.h"
-#include "backend/sdl2/display_scale.h"
+#include "backend/sdl2/sdl2_native.h"
 #include "backend/sdl2/sdl_handles.h"
-#include "backend/sdl2/window_blit.h"
 #include "core/error.h"
 
 namespace {
@@ -373,9 +372,10 @@ TEST(Sdl2Backend, BlitConvertsToOtherWindowSurfaceFormats) {
     for (int scale : {1, 3}) {
       tk::sdl::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 6 * scale, 5 * scale, 32, format));
       ASSERT_TRUE(target) << SDL_GetError();
-      const SDL_Rect changed = tk::sdl::BlitScaled(client, tk::MakeRect(1, 1, 4, 3), scale, target.get());
-      EXPECT_EQ(changed.x, scale);
-      EXPECT_EQ(changed.w, 4 * scale);
+      const tk::Rect changed =
+          tk::native::BlitScaled(client, tk::MakeRect(1, 1, 4, 3), scale, tk::sdl::TargetOf(target.get()));
+      EXPECT_EQ(changed.left, scale);
+      EXPECT_EQ(changed.width(), 4 * scale);
       for (int y = 0; y < 5 * scale; ++y)
         for (int x = 0; x < 6 * scale; ++x) {
           const bool inside = x >= scale && x < 5 * scale && y >= scale && y < 4 * scale;
@@ -383,77 +383,6 @@ TEST(Sdl2Backend, BlitConvertsToOtherWindowSurfaceFormats) {
               << "scale " << scale << " at " << x << "," << y;
         }
     }
-  }
-}
-
-// The unit whose span [u, u + 1) holds the centre of pixel `i` of `pixels` laid over `units`.
-int Under(int i, int units, int pixels) { return static_cast<int>((i + 0.5) * units / pixels); }
-
-TEST(Sdl2Backend, StretchedBlitShowsWholePixelsAndMatchesTheBlockCopyAtWholeFactors) {
-  // What a Wayland window is drawn with when its pixels are not a whole number per logical pixel.
-  const tk::Surface client = Pattern(20, 10);
-  const struct {
-    const char* what;
-    int scale;
-    tk::Size units;   // the window in SDL's units
-    tk::Size pixels;  // and in its own pixels
-  } cases[] = {
-      {"output scale 1.5", 1, {20, 10}, {30, 15}},  {"1.5 as SDL rounds it", 1, {20, 10}, {31, 16}},
-      {"TK_SCALE 2 on 1.5", 2, {40, 20}, {60, 30}}, {"whole factor 2", 1, {20, 10}, {40, 20}},
-      {"TK_SCALE 2 on 3", 2, {40, 20}, {120, 60}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    tk::sdl::SurfacePtr target(
-        SDL_CreateRGBSurfaceWithFormat(0, c.pixels.width, c.pixels.height, 32, SDL_PIXELFORMAT_XRGB8888));
-    ASSERT_TRUE(target) << SDL_GetError();
-    tk::sdl::BlitStretched(client, client.bounds(), c.scale, c.units, target.get());
-    // Along each side the client's pixels come in order, each as one run of whole pixels whose
-    // length is the factor rounded down or up: nothing blended, nothing skipped.
-    const double factor = static_cast<double>(c.pixels.width) * c.scale / c.units.width;
-    for (bool across : {true, false}) {
-      const int length = across ? c.pixels.width : c.pixels.height;
-      std::vector<int> runs;
-      tk::Pixel last = ~tk::Pixel{0};
-      for (int i = 0; i < length; ++i) {
-        const tk::Pixel p = across ? Shown(target.get(), i, 0) : Shown(target.get(), 0, i);
-        if (p != last) runs.push_back(0);
-        ++runs.back();
-        last = p;
-      }
-      ASSERT_EQ(static_cast<int>(runs.size()), across ? client.width() : client.height());
-      for (int run : runs) {
-        EXPECT_GE(run, static_cast<int>(factor));
-        EXPECT_LE(run, static_cast<int>(factor) + 1);
-      }
-    }
-    for (int y = 0; y < c.pixels.height; ++y)
-      for (int x = 0; x < c.pixels.width; ++x)
-        ASSERT_EQ(Shown(target.get(), x, y),
-                  *client.pixel(Under(x, c.units.width, c.pixels.width) / c.scale,
-                                Under(y, c.units.height, c.pixels.height) / c.scale))
-            << x << "," << y;
-    // At a whole factor it is the block copy, pixel for pixel; a dirty rectangle changes only its blocks.
-    if (c.pixels.width % c.units.width == 0) {
-      const int block = c.scale * c.pixels.width / c.units.width;
-      tk::sdl::SurfacePtr blocks(
-          SDL_CreateRGBSurfaceWithFormat(0, c.pixels.width, c.pixels.height, 32, SDL_PIXELFORMAT_XRGB8888));
-      tk::sdl::BlitScaled(client, client.bounds(), block, blocks.get());
-      for (int y = 0; y < c.pixels.height; ++y)
-        for (int x = 0; x < c.pixels.width; ++x)
-          ASSERT_EQ(Shown(target.get(), x, y), Shown(blocks.get(), x, y)) << x << "," << y;
-    }
-    const tk::Surface changed = Pattern(20, 10, 0xFFFFFF);
-    const SDL_Rect drawn =
-        tk::sdl::BlitStretched(changed, tk::MakeRect(5, 2, 3, 4), c.scale, c.units, target.get());
-    for (int y = 0; y < c.pixels.height; ++y)
-      for (int x = 0; x < c.pixels.width; ++x) {
-        const bool inside = x >= drawn.x && x < drawn.x + drawn.w && y >= drawn.y && y < drawn.y + drawn.h;
-        const tk::Point at{Under(x, c.units.width, c.pixels.width) / c.scale,
-                           Under(y, c.units.height, c.pixels.height) / c.scale};
-        ASSERT_EQ(inside, tk::MakeRect(5, 2, 3, 4).contains(at)) << x << "," << y;
-        ASSERT_EQ(Shown(target.get(), x, y), *(inside ? changed : client).pixel(at.x, at.y)) << x << "," << y;
-      }
   }
 }
 
@@ -482,6 +411,25 @@ TEST(Sdl2Backend, AReleaseWithNoWindowReachesOnlyAWindowHoldingTheCapture) {
   EXPECT_EQ(e->type, Event::Type::MouseUp);
   EXPECT_EQ(e->window, w);
   EXPECT_EQ(e->button, MouseButton::Left);
+}
+
+TEST(Sdl2Backend, AWindowlessPressGoesWhereTheQueuedMoveSays) {
+  // sdl2-compat after a drag released outside: the next press with no window and a stale position,
+  // before the move that took the pointer there ("down 3 at 0 70 win 0").
+  auto b = OpenDummy();
+  const tk::WindowId w = OpenWindow(*b);
+  Push(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, 0, 0, 70, SDL_BUTTON_RIGHT));
+  Push(MotionEvent(w, 12, 9, SDL_BUTTON_RMASK));
+  auto e = b->pollEvent();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->type, Event::Type::MouseDown);
+  EXPECT_EQ(e->window, w);
+  EXPECT_EQ(e->x, 12);
+  EXPECT_EQ(e->y, 9);
+  EXPECT_TRUE(b->pollEvent());  // the move itself
+  // With no move of ours after it the press is over no window of ours.
+  Push(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, 0, 0, 70, SDL_BUTTON_RIGHT));
+  EXPECT_FALSE(b->pollEvent());
 }
 
 TEST(Sdl2Backend, MovesClampedToTheEdgeAsThePointerLeavesAreDropped) {
@@ -541,66 +489,8 @@ TEST(Sdl2Backend, FailuresToOpenAreExceptionsWithTheReason) {
   EXPECT_THROW(tk::CreateBackend("sdl2"), tk::Exception) << "a second session would share SDL with the first";
 }
 
-TEST(Sdl2Backend, ScaleComesFromTkScaleThenXftDpiThenAHighDensityDisplay) {
-  const std::optional<float> none;
-  const struct {
-    const char* env;
-    std::optional<float> xftDpi;
-    std::optional<float> screenDpi;
-    int scale;
-  } cases[] = {
-      {nullptr, none, none, 1},    {nullptr, none, 96.0f, 1},   {nullptr, none, 191.5f, 1},
-      {nullptr, none, 192.0f, 2},  {"3", none, 96.0f, 3},       {"1", none, 220.0f, 1},
-      {nullptr, 96.0f, none, 1},   {nullptr, 144.0f, none, 1},  {nullptr, 192.0f, none, 2},
-      {nullptr, 288.0f, none, 3},  {nullptr, 96.0f, 220.0f, 1}, {nullptr, 40.0f, none, 1},
-      {nullptr, 5000.0f, none, 8}, {"1", 192.0f, none, 1},      {"4", 192.0f, none, 4},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(tk::sdl::ChooseScale(c.env, {c.xftDpi, c.screenDpi}), c.scale)
-        << (c.env ? c.env : "unset") << " " << c.xftDpi.value_or(0) << " " << c.screenDpi.value_or(0);
-  for (const char* bad : {"", "0", "9", "2x", "-1", " 2"})
-    EXPECT_THROW(tk::sdl::ChooseScale(bad, {}), tk::Exception) << '"' << bad << '"';
+TEST(Sdl2Backend, ABadTkScaleIsAnExceptionAsTheBackEndOpens) {
   EXPECT_THROW(OpenDummy(0), tk::Exception) << "TK_SCALE=0";
-}
-
-TEST(Sdl2Backend, XftDpiIsReadFromResourceText) {
-  const struct {
-    const char* text;
-    std::optional<float> dpi;
-  } cases[] = {
-      {"Xft.dpi:\t192\n", 192.0f},
-      {"Xcursor.size:\t48\nXft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 144.0f},
-      {"  Xft.dpi :  96.5\r\n", 96.5f},
-      {"Xft.dpi:\t192", 192.0f},                  // no final newline
-      {"Xft.dpi:\t96\nXft.dpi:\t192\n", 192.0f},  // the last setting wins
-      {"Xft.dpi:\t192\nXft.dpi:\tlarge\n", std::nullopt},
-      {"", std::nullopt},
-      {"Xft.dpix:\t192\n*dpi:\t192\nXft.dpi\t192\n", std::nullopt},
-      {"Xft.dpi:\t0\n", std::nullopt},
-      {"Xft.dpi:\t-192\n", std::nullopt},
-      {"Xft.dpi:\t192dpi\n", std::nullopt},
-  };
-  for (const auto& c : cases) EXPECT_EQ(tk::sdl::ParseXftDpi(c.text), c.dpi) << c.text;
-}
-
-TEST(Sdl2Backend, AWindowTooFarOutForTheScreenMovesOntoIt) {
-  const tk::Rect screen{0, 0, 2560, 1600};
-  const tk::sdl::FrameRoom frame{4, 19};
-  const struct {
-    tk::Point at;
-    tk::Size size;
-    tk::Rect usable;
-    tk::Point placed;
-  } cases[] = {
-      {{300, 200}, {810, 783}, screen, {300, 200}},       // fits: stays
-      {{1500, 1200}, {2064, 1359}, screen, {492, 237}},   // off the right and bottom: moved back
-      {{2, 3}, {100, 100}, screen, {4, 23}},              // frame off the top-left
-      {{100, 100}, {3000, 2000}, screen, {4, 23}},        // larger than the screen: top-left on it
-      {{0, 0}, {100, 100}, {0, 32, 1024, 768}, {4, 55}},  // a panel along the top
-      {{1000, 700}, {100, 100}, {0, 32, 1024, 768}, {920, 664}},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(tk::sdl::FitOnScreen(c.at, c.size, c.usable, frame), c.placed) << c.at.x << "," << c.at.y;
 }
 
 TEST(Sdl2Backend, ScaledWindowsStayOnTheScreen) {

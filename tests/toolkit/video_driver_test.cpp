@@ -1,5 +1,5 @@
 // Which SDL video driver the programs open, and the check that a Wayland compositor is there.
-#include "backend/sdl2/video_driver.h"
+#include "backend/native/video_driver.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -15,8 +15,8 @@
 
 namespace {
 
-using tk::sdl::ChooseVideoDriver;
-using tk::sdl::VideoEnvironment;
+using tk::native::ChooseVideoDriver;
+using tk::native::VideoEnvironment;
 
 TEST(VideoDriver, ChoiceFollowsTheSessionAndTheOverrides) {
   const struct {
@@ -128,7 +128,7 @@ TEST(VideoDriver, AWaylandDisplayAnswersOnlyWhileItsCompositorListens) {
   for (const auto& c : cases) {
     c.runtime ? setenv("XDG_RUNTIME_DIR", c.runtime, 1) : unsetenv("XDG_RUNTIME_DIR");
     c.display ? setenv("WAYLAND_DISPLAY", c.display, 1) : unsetenv("WAYLAND_DISPLAY");
-    EXPECT_EQ(tk::sdl::WaylandAnswers(), c.answers) << c.what;
+    EXPECT_EQ(tk::native::WaylandAnswers(), c.answers) << c.what;
   }
   unsetenv("WAYLAND_DISPLAY");
   unsetenv("XDG_RUNTIME_DIR");

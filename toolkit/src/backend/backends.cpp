@@ -1,6 +1,10 @@
 // The back-end registry of the desktop build: every window system it can open, by name.
 #include "backend/headless/headless_entry.h"
+#if TK_SDL_MAJOR == 3
+#include "backend/sdl3/sdl3_backend.h"
+#else
 #include "backend/sdl2/sdl2_backend.h"
+#endif
 #include "core/translation.h"
 #include "ui/window_system.h"
 
@@ -8,6 +12,19 @@ namespace tk {
 
 namespace {
 
+// The build has one SDL back end, on the SDL it was built with (TK_SDL in CMake).
+#if TK_SDL_MAJOR == 3
+std::unique_ptr<Backend> OpenSdl3() { return std::make_unique<sdl3::Sdl3Backend>(); }
+
+constexpr BackendEntry kBackends[] = {
+    {.name = "sdl3",
+     .create = OpenSdl3,
+     .isDefault = true,
+     .settings = TrNoop(
+         "  TK_VIDEO    the display sdl3 uses: x11 or wayland (default: Wayland in a Wayland session)\n")},
+    kHeadlessEntry,
+};
+#else
 std::unique_ptr<Backend> OpenSdl2() { return std::make_unique<sdl::Sdl2Backend>(); }
 
 constexpr BackendEntry kBackends[] = {
@@ -18,6 +35,7 @@ constexpr BackendEntry kBackends[] = {
          "  TK_VIDEO    the display sdl2 uses: x11 or wayland (default: Wayland in a Wayland session)\n")},
     kHeadlessEntry,
 };
+#endif
 
 }  // namespace
 

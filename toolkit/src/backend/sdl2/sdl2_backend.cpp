@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "backend/sdl2/display_scale.h"
-#include "backend/sdl2/window_blit.h"
-#include "backend/sdl2/x11_errors.h"
-#include "backend/sdl2/x11_resources.h"
+#include "backend/native/display_scale.h"
+#include "backend/native/x11_errors.h"
+#include "backend/native/x11_resources.h"
+#include "backend/sdl2/sdl2_native.h"
 #include "core/error.h"
 #include "core/program_identity.h"
 
@@ -18,9 +18,31 @@ namespace sdl {
 
 namespace {
 
-DesktopDensity AskDesktop() {
-  DesktopDensity desktop;
-  desktop.xftDpi = XftDpi();
+using native::ChooseScale;
+using native::FitOnScreen;
+
+class SurfaceLock {
+ public:
+  explicit SurfaceLock(SDL_Surface* s) : surface_(SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0 ? s : nullptr) {}
+  ~SurfaceLock() {
+    if (surface_ != nullptr) SDL_UnlockSurface(surface_);
+  }
+  SurfaceLock(const SurfaceLock&) = delete;
+  SurfaceLock& operator=(const SurfaceLock&) = delete;
+
+ private:
+  SDL_Surface* surface_;
+};
+
+// The shared block copy onto an SDL window surface.
+SDL_Rect BlitOnto(const Surface& client, const Rect& area, int scale, SDL_Surface* target) {
+  SurfaceLock lock(target);
+  return ToSdl(native::BlitScaled(client, area, scale, TargetOf(target)));
+}
+
+native::DesktopDensity AskDesktop(bool x11) {
+  native::DesktopDensity desktop;
+  if (x11) desktop.xftDpi = native::XftDpi();
   float diagonal = 0;
   if (SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) == 0 && diagonal > 0) desktop.screenDpi = diagonal;
   return desktop;
@@ -44,7 +66,7 @@ void SetProgramIcon(SDL_Window* window) {
 
 }  // namespace
 
-Sdl2Backend::Sdl2Backend() : scale_(ChooseScale(std::getenv("TK_SCALE"), AskDesktop())) {
+Sdl2Backend::Sdl2Backend() : scale_(ChooseScale(std::getenv("TK_SCALE"), AskDesktop(session_.x11()))) {
   SDL_CaptureMouse(SDL_FALSE);
   SDL_AddEventWatch(&Sdl2Backend::watchEvents, this);
 }
@@ -104,14 +126,25 @@ WindowId Sdl2Backend::createWindow(const WindowOptions& options) {
   w.handle = std::move(handle);
   w.options = options;
   w.logical = options.client;
-  w.xid = XWindowOf(w.handle.get());
-  WatchXWindow(w.xid);
+  const NativeWindow native = NativeWindowOf(w.handle.get());
+  w.xid = native.xWindow;
+  native::WatchXWindow(w.xid);
   // TK_SDL_FRAMEBUFFER=1 keeps SDL's framebuffer (its GL one on Wayland), to compare the paths.
   if (!UseSdlFramebuffer()) {
-    if (scale_ == 1) w.direct = X11Presenter::For(w.handle.get(), options.background);
-    if (session_.wayland()) w.onWayland = WaylandPresenter::For(w.handle.get(), options.background, scale_);
+    if (scale_ == 1) w.direct = native::X11Presenter::For(native.xDisplay, native.xWindow, options.background);
+    if (session_.wayland()) {
+      SDL_Window* window = w.handle.get();
+      const auto sizes = [window] {
+        native::WaylandPresenter::Sizes s;
+        SDL_GetWindowSizeInPixels(window, &s.pixels.width, &s.pixels.height);
+        SDL_GetWindowSize(window, &s.units.width, &s.units.height);
+        return s;
+      };
+      w.onWayland =
+          native::WaylandPresenter::For(native.wlDisplay, native.wlSurface, sizes, options.background, scale_);
+    }
   }
-  if (session_.wayland() && waylandDisplay_ == nullptr) waylandDisplay_ = WaylandDisplayOf(w.handle.get());
+  if (session_.wayland() && waylandDisplay_ == nullptr) waylandDisplay_ = native.wlDisplay;
   // Asked now rather than at the first present, so a window system that gives nothing to draw on
   // (Wayland with SDL's framebuffer acceleration turned off) fails here with its reason.
   if (!w.direct && !w.onWayland && SDL_GetWindowSurface(w.handle.get()) == nullptr)
@@ -127,7 +160,10 @@ void Sdl2Backend::destroyWindow(WindowId id) {
   if (captured_ == id) setCapture(id, false);
   const bool modal = it->second.options.modal;
   const WindowId owner = it->second.options.owner;
-  ForgetXWindow(it->second.xid);
+  native::ForgetXWindow(it->second.xid);
+  // SDL 2's interface on SDL 3 (sdl2-compat) waits forever for the server's word on a window it
+  // destroys that another client destroyed already: the program ends as on the display's loss.
+  if (it->second.lost && OnSdl3()) native::EndProgramOnDestroyedWindow();
   windows_.erase(it);
   // Without a window manager X11 drops the keyboard focus with the window that had it; hand it back
   // to the owner so Enter and Escape keep reaching the program after a box closes.
@@ -189,11 +225,11 @@ void Sdl2Backend::present(WindowId id, const Surface& client, const Rect& dirty)
     const Uint32 face = SDL_MapRGB(target->format, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     for (const SDL_Rect& r : spare)
       if (r.x < target->w && r.y < target->h) SDL_FillRect(target, &r, face);
-    BlitScaled(client, client.bounds(), scale_, target);
+    BlitOnto(client, client.bounds(), scale_, target);
     SDL_UpdateWindowSurface(handle);
     return;
   }
-  const SDL_Rect changed = BlitScaled(client, dirty, scale_, target);
+  const SDL_Rect changed = BlitOnto(client, dirty, scale_, target);
   if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(handle, &changed, 1);
 }
 

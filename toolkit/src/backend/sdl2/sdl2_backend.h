@@ -3,11 +3,11 @@
 #pragma once
 #include <map>
 
+#include "backend/native/wayland_present.h"
+#include "backend/native/x11_present.h"
 #include "backend/sdl2/sdl2_events.h"
 #include "backend/sdl2/sdl_handles.h"
 #include "backend/sdl2/video_session.h"
-#include "backend/sdl2/wayland_present.h"
-#include "backend/sdl2/x11_present.h"
 #include "ui/window_system.h"
 
 namespace tk::sdl {
@@ -48,10 +48,10 @@ class Sdl2Backend final : public Backend {
     unsigned long xid = 0;   // the X window behind it, 0 on other video drivers
     bool lost = false;       // destroyed by another client
     bool closeSent = false;  // the CloseRequest standing for that went out
-    // At scale 1 on X11, what presents in place of SDL's framebuffer (see x11_present.h).
-    std::unique_ptr<X11Presenter> direct;
-    // On Wayland, what presents in place of SDL's GL framebuffer (see wayland_present.h).
-    std::unique_ptr<WaylandPresenter> onWayland;
+    // At scale 1 on X11, what presents in place of SDL's framebuffer (see native/x11_present.h).
+    std::unique_ptr<native::X11Presenter> direct;
+    // On Wayland, what presents in place of SDL's GL framebuffer (see native/wayland_present.h).
+    std::unique_ptr<native::WaylandPresenter> onWayland;
   };
 
   friend class EventReader;

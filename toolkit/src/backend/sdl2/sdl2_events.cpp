@@ -1,14 +1,20 @@
 // Turning SDL's events into the toolkit's: logical coordinates, shift bits, and only what it uses.
 #include "backend/sdl2/sdl2_events.h"
 
-#include "backend/sdl2/display_scale.h"
+#include "backend/native/display_scale.h"
+#include "backend/native/wayland_present.h"
+#include "backend/native/x11_errors.h"
 #include "backend/sdl2/sdl2_backend.h"
-#include "backend/sdl2/wayland_present.h"
-#include "backend/sdl2/x11_errors.h"
+#include "backend/sdl2/sdl2_native.h"
+#include "backend/sdl_keys.h"
 
 namespace tk::sdl {
 
 namespace {
+
+using native::EndProgramIfCompositorLost;
+using native::FloorDiv;
+using sdlkeys::KeyOf;
 
 std::optional<MouseButton> ButtonOf(Uint8 sdlButton) {
   switch (sdlButton) {
@@ -20,31 +26,6 @@ std::optional<MouseButton> ButtonOf(Uint8 sdlButton) {
       return MouseButton::Middle;
     default:
       return std::nullopt;  // side buttons: the programs have no use for them
-  }
-}
-
-Key KeyOf(SDL_Keycode sym) {
-  switch (sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return Key::Enter;
-    case SDLK_SPACE:
-      return Key::Space;
-    case SDLK_ESCAPE:
-      return Key::Escape;
-    case SDLK_TAB:
-    case SDLK_KP_TAB:
-      return Key::Tab;
-    case SDLK_LEFT:
-      return Key::Left;
-    case SDLK_RIGHT:
-      return Key::Right;
-    case SDLK_UP:
-      return Key::Up;
-    case SDLK_DOWN:
-      return Key::Down;
-    default:
-      return Key::Other;
   }
 }
 
@@ -100,7 +81,7 @@ std::optional<Event> EventReader::poll() {
 // modal box it owns would hold that request back, so the box is asked to close first.
 std::optional<Event> EventReader::lostWindow() {
   for (auto& [id, w] : backend_.windows_)
-    if (TakeXWindowLoss(w.xid)) w.lost = true;
+    if (native::TakeXWindowLoss(w.xid)) w.lost = true;
   for (auto& [id, w] : backend_.windows_) {
     if (!w.lost) continue;
     WindowId target = id;
@@ -173,7 +154,7 @@ std::optional<Event> EventReader::translate(const SDL_Event& e) {
     case SDL_DROPCOMPLETE:
       return translateDrop(e.drop);
     case SDL_SYSWMEVENT:
-      if (const unsigned long xid = DestroyedXWindow(e)) NoteXWindowDestroyed(xid);
+      if (const unsigned long xid = DestroyedXWindow(e)) native::NoteXWindowDestroyed(xid);
       return std::nullopt;
     case SDL_QUIT:
       // With a window open this is only news that windows are closing, and each gets its own
@@ -236,8 +217,24 @@ bool EventReader::isClampedMove(const SDL_Event& e) {
 // toolkit holds a capture such a release must still reach it, or its control would wait for the
 // button forever; so the report goes to the capturing window, at the pointer's position as SDL last
 // read it. Without a capture the pointer is over no window of ours and the report goes nowhere.
+//
+// On SDL 2's interface over SDL 3 (sdl2-compat) a press after a drag released outside comes with no
+// window and a stale position, before the move that took the pointer to it: without a capture such a
+// press goes where that move, already queued, says the pointer is.
 std::optional<Event> EventReader::placeForCapture(Event e) {
   Sdl2Backend::Window* w = backend_.find(backend_.captured_);
+  if (w == nullptr && e.type == Event::Type::MouseDown && e.window == 0) {
+    SDL_Event queued[8];
+    const int n = SDL_PeepEvents(queued, 8, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+    for (int i = 0; i < n; ++i) {
+      const auto id = static_cast<WindowId>(queued[i].motion.windowID);
+      if (id == 0 || backend_.find(id) == nullptr) continue;
+      e.window = id;
+      e.x = FloorDiv(queued[i].motion.x, backend_.scale_);
+      e.y = FloorDiv(queued[i].motion.y, backend_.scale_);
+      return e;
+    }
+  }
   if (w == nullptr) return std::nullopt;
   int x = 0, y = 0, left = 0, top = 0;
   SDL_GetGlobalMouseState(&x, &y);

@@ -3,15 +3,17 @@
 
 #include <SDL.h>
 
-#include "backend/sdl2/video_driver.h"
-#include "backend/sdl2/wayland_present.h"
-#include "backend/sdl2/x11_errors.h"
+#include "backend/native/video_driver.h"
+#include "backend/native/wayland_present.h"
+#include "backend/native/x11_errors.h"
+#include "backend/sdl2/sdl2_native.h"
 #include "core/error.h"
 #include "core/translation.h"
 
 namespace tk::sdl {
 
 namespace {
+using namespace native;
 // SDL_Quit tears down the whole library, so two sessions alive at once would pull it from under each other.
 bool open = false;
 }  // namespace
@@ -52,6 +54,7 @@ VideoSession::VideoSession() {
   open = true;
   const char* current = SDL_GetCurrentVideoDriver();
   wayland_ = current != nullptr && std::string(current) == "wayland";
+  x11_ = current != nullptr && std::string(current) == "x11";
   if (wayland_) EndProgramOnLostCompositor();
 }
 

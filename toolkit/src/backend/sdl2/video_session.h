@@ -15,9 +15,12 @@ class VideoSession {
   // Whether SDL drives a Wayland compositor, where windows present through our own wl_shm buffers
   // (or SDL's GL framebuffer) and take their first picture only once shown.
   bool wayland() const { return wayland_; }
+  // Whether SDL drives an X server.
+  bool x11() const { return x11_; }
 
  private:
   bool wayland_ = false;
+  bool x11_ = false;
 };
 
 }  // namespace tk::sdl

@@ -1,18 +1,19 @@
 // The whole factor by which a high-density screen shows the logical client area, where a scaled
-// window goes on the screen, and the arithmetic that maps between logical and physical pixels.
+// window goes on the screen, and the arithmetic that maps between logical and physical pixels; one
+// code for both SDL back ends.
 #pragma once
 #include <optional>
 #include <string_view>
 
 #include "core/geometry.h"
 
-namespace tk::sdl {
+namespace tk::native {
 
 // What the desktop says about its pixel density; each window system fills in what it knows.
 struct DesktopDensity {
   // Xft.dpi from the X resource database: what GNOME, KDE and xrdb set on X11.
   std::optional<float> xftDpi;
-  // The display's diagonal DPI as SDL measures it from the monitor's physical size.
+  // The display's diagonal DPI as the window system measures it from the monitor's physical size.
   std::optional<float> screenDpi;
 };
 
@@ -42,4 +43,4 @@ constexpr int FloorDiv(int a, int b) {
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-}  // namespace tk::sdl
+}  // namespace tk::native

@@ -1,22 +1,24 @@
-// The X11 error and I/O error handlers of the SDL2 back end (see x11_errors.h).
-#include "backend/sdl2/x11_errors.h"
+// The X11 error and I/O error handlers of the SDL back ends (see x11_errors.h).
+#include "backend/native/x11_errors.h"
 
 #include <errno.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
 #ifdef TK_HAVE_X11
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <X11/extensions/XInput2.h>
 #endif
 
-namespace tk::sdl {
+namespace tk::native {
 
 namespace {
 
@@ -68,6 +70,15 @@ bool TakeXWindowLoss(unsigned long xid) {
   if (w == nullptr || !w->lost) return false;
   w->lost = false;
   return true;
+}
+
+void EndProgramOnDestroyedWindow() {
+  const char* name = std::getenv("DISPLAY");
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: another client destroyed the window on the X display \"%s\"\n",
+               program_invocation_short_name, name != nullptr ? name : "");
+  // Not exit(): its exit-time destructors would close the window SDL cannot close.
+  _exit(1);
 }
 
 void ForgetXWindow(unsigned long xid) {
@@ -135,30 +146,39 @@ void RestoreDefaultXErrors() {
 
 void EndProgramOnLostDisplay() { XSetIOErrorHandler(EndOnLostDisplay); }
 
-unsigned long XWindowOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return 0;
-  return info.info.x11.window;
+namespace {
+std::optional<XPress> lastPress;
+}  // namespace
+
+void NoteXPress(const void* xevent) {
+  const auto* x = static_cast<const XEvent*>(xevent);
+  if (x == nullptr) return;
+  if (x->type == ButtonPress) {
+    lastPress = XPress{x->xbutton.window, x->xbutton.x, x->xbutton.y, static_cast<int>(x->xbutton.button)};
+  } else if (x->type == GenericEvent && x->xcookie.evtype == XI_ButtonPress && x->xcookie.data != nullptr) {
+    const auto* d = static_cast<const XIDeviceEvent*>(x->xcookie.data);
+    lastPress = XPress{d->event, static_cast<int>(std::floor(d->event_x)), static_cast<int>(std::floor(d->event_y)), d->detail};
+  }
 }
 
-void ReceiveXEvents() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+std::optional<XPress> TakeXPress(int button) {
+  std::optional<XPress> out;
+  if (lastPress && lastPress->button == button) out = lastPress;
+  lastPress.reset();
+  return out;
 }
 
-unsigned long DestroyedXWindow(const SDL_Event& e) {
-  if (e.type != SDL_SYSWMEVENT || e.syswm.msg == nullptr || e.syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
-  const XEvent& x = e.syswm.msg->msg.x11.event;
-  return x.type == DestroyNotify ? x.xdestroywindow.window : 0;
+unsigned long DestroyedXWindow(const void* xevent) {
+  const auto* x = static_cast<const XEvent*>(xevent);
+  return x != nullptr && x->type == DestroyNotify ? x->xdestroywindow.window : 0;
 }
 #else
 void InstallXErrorFilters() {}
 void RestoreDefaultXErrors() {}
 void EndProgramOnLostDisplay() {}
-unsigned long XWindowOf(SDL_Window*) { return 0; }
-void ReceiveXEvents() {}
-unsigned long DestroyedXWindow(const SDL_Event&) { return 0; }
+unsigned long DestroyedXWindow(const void*) { return 0; }
+void NoteXPress(const void*) {}
+std::optional<XPress> TakeXPress(int) { return std::nullopt; }
 #endif
 
-}  // namespace tk::sdl
+}  // namespace tk::native

@@ -1,23 +1,17 @@
 // Reading Xft.dpi over a short-lived connection of our own (SDL does not hand out its display before
 // a window exists, and the scale is needed to make the first one).
-#include "backend/sdl2/x11_resources.h"
+#include "backend/native/x11_resources.h"
 
-#include <SDL.h>
-
-#include <cstring>
-
-#include "backend/sdl2/display_scale.h"
+#include "backend/native/display_scale.h"
 
 #ifdef TK_HAVE_X11
 #include <X11/Xlib.h>
 #endif
 
-namespace tk::sdl {
+namespace tk::native {
 
 std::optional<float> XftDpi() {
 #ifdef TK_HAVE_X11
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return std::nullopt;
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return std::nullopt;
   // Xlib reads the root window's RESOURCE_MANAGER as it opens the display.
@@ -30,4 +24,4 @@ std::optional<float> XftDpi() {
 #endif
 }
 
-}  // namespace tk::sdl
+}  // namespace tk::native

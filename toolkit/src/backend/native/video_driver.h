@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-namespace tk::sdl {
+namespace tk::native {
 
 // What the choice depends on; each string is an environment variable's value, nullptr when unset.
 struct VideoEnvironment {
@@ -12,7 +12,7 @@ struct VideoEnvironment {
   const char* display = nullptr;         // DISPLAY
   const char* waylandDisplay = nullptr;  // WAYLAND_DISPLAY
   bool waylandAnswers = false;           // whether a compositor accepts a connection there
-  // Whether that compositor offers a seat (wl_seat): SDL 2.26 crashes in SDL_Init on one without.
+  // Whether that compositor offers a seat (wl_seat): SDL 2.26 crashes in SDL_Init on one without, and SDL 3 is not asked to try.
   bool waylandSeat = true;
 };
 
@@ -43,4 +43,4 @@ bool WaylandAnswers();
 // WAYLAND_SOCKET, which only SDL may take.
 bool WaylandOffersSeat();
 
-}  // namespace tk::sdl
+}  // namespace tk::native

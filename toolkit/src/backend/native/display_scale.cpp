@@ -1,5 +1,5 @@
 // Picking the display scale and placing scaled windows on the screen.
-#include "backend/sdl2/display_scale.h"
+#include "backend/native/display_scale.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,7 +8,7 @@
 
 #include "core/error.h"
 
-namespace tk::sdl {
+namespace tk::native {
 
 namespace {
 constexpr int kMaxScale = 8;
@@ -65,4 +65,4 @@ Point FitOnScreen(Point at, Size size, const Rect& usable, FrameRoom frame) {
           fit(at.y, size.height, usable.top + frame.side + frame.caption, usable.bottom - frame.side)};
 }
 
-}  // namespace tk::sdl
+}  // namespace tk::native

@@ -1,5 +1,5 @@
-// Pixel replication from the toolkit's 0x00RRGGBB surfaces to window surfaces of any packed format.
-#include "backend/sdl2/window_blit.h"
+// Pixel replication from the toolkit's 0x00RRGGBB surfaces to window pixels of any packed format.
+#include "backend/native/pixel_blit.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,22 +7,9 @@
 #include <utility>
 #include <vector>
 
-namespace tk::sdl {
+namespace tk::native {
 
 namespace {
-
-class SurfaceLock {
- public:
-  explicit SurfaceLock(SDL_Surface* s) : surface_(SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0 ? s : nullptr) {}
-  ~SurfaceLock() {
-    if (surface_ != nullptr) SDL_UnlockSurface(surface_);
-  }
-  SurfaceLock(const SurfaceLock&) = delete;
-  SurfaceLock& operator=(const SurfaceLock&) = delete;
-
- private:
-  SDL_Surface* surface_;
-};
 
 // For each pixel along one side of a stretched target, the client pixel under its centre (a centre on
 // the line between two lies in the second: pixels span [left, right)).
@@ -44,26 +31,24 @@ std::pair<int, int> RunOf(const std::vector<int>& sources, int low, int high) {
 
 }  // namespace
 
-SDL_Rect BlitScaled(const Surface& client, const Rect& area, int scale, SDL_Surface* target) {
+Rect BlitScaled(const Surface& client, const Rect& area, int scale, const PixelTarget& target) {
   // Rounded up: when the window is not a whole number of blocks wide, its last column still shows
   // the part of a block that fits.
-  const Rect fits{0, 0, (target->w + scale - 1) / scale, (target->h + scale - 1) / scale};
+  const Rect fits{0, 0, (target.width + scale - 1) / scale, (target.height + scale - 1) / scale};
   const Rect a = Intersect(Intersect(area, client.bounds()), fits);
-  if (a.empty()) return {0, 0, 0, 0};
+  if (a.empty()) return {};
 
   const int x0 = a.left * scale;
   const int y0 = a.top * scale;
-  const int width = std::min(a.right * scale, target->w) - x0;
-  const int y1 = std::min(a.bottom * scale, target->h);
-  const Uint32 format = target->format->format;
-  const bool native = format == SDL_PIXELFORMAT_XRGB8888;
-  const std::size_t bytesPerPixel = target->format->BytesPerPixel;
+  const int width = std::min(a.right * scale, target.width) - x0;
+  const int y1 = std::min(a.bottom * scale, target.height);
+  const bool native = target.convert == nullptr;
+  const auto bytesPerPixel = static_cast<std::size_t>(target.bytesPerPixel);
   const std::size_t rowBytes = static_cast<std::size_t>(width) * bytesPerPixel;
-  const std::size_t pitch = static_cast<std::size_t>(target->pitch);
+  const std::size_t pitch = static_cast<std::size_t>(target.pitch);
 
   std::vector<Pixel> wide(scale > 1 ? width : 0);
-  SurfaceLock lock(target);
-  auto* base = static_cast<std::byte*>(target->pixels);
+  auto* base = static_cast<std::byte*>(target.pixels);
   for (int y = a.top; y < a.bottom; ++y) {
     const Pixel* src = client.row(y) + a.left;
     if (scale > 1) {
@@ -82,43 +67,45 @@ SDL_Rect BlitScaled(const Surface& client, const Rect& area, int scale, SDL_Surf
     if (native) {
       std::memcpy(first, src, rowBytes);
     } else {
-      SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_XRGB8888, src, width * static_cast<int>(sizeof(Pixel)),
-                        format, first, target->pitch);
+      target.convert(src, width, first, target.context);
     }
     // The other rows of the block are byte copies of the first, whatever the format.
     for (int dy = top + 1; dy < std::min(top + scale, y1); ++dy)
       std::memcpy(base + static_cast<std::size_t>(dy) * pitch + static_cast<std::size_t>(x0) * bytesPerPixel,
                   first, rowBytes);
   }
-  return {x0, y0, width, y1 - y0};
+  return MakeRect(x0, y0, width, y1 - y0);
 }
 
-SDL_Rect BlitStretched(const Surface& client, const Rect& area, int scale, Size units, SDL_Surface* target) {
+Rect BlitStretched(const Surface& client, const Rect& area, int scale, Size units, const PixelTarget& target) {
   const Rect a = Intersect(area, client.bounds());
-  if (a.empty() || units.width <= 0 || units.height <= 0 || target->w <= 0 || target->h <= 0)
+  if (a.empty() || units.width <= 0 || units.height <= 0 || target.width <= 0 || target.height <= 0)
     return {0, 0, 0, 0};
-  const std::vector<int> columns = SourcesAlong(target->w, units.width, scale);
-  const std::vector<int> rows = SourcesAlong(target->h, units.height, scale);
+  const std::vector<int> columns = SourcesAlong(target.width, units.width, scale);
+  const std::vector<int> rows = SourcesAlong(target.height, units.height, scale);
   const auto [x0, x1] = RunOf(columns, a.left, a.right);
   const auto [y0, y1] = RunOf(rows, a.top, a.bottom);
-  if (x0 >= x1 || y0 >= y1) return {0, 0, 0, 0};
+  if (x0 >= x1 || y0 >= y1) return {};
 
-  SurfaceLock lock(target);
-  auto* base = static_cast<std::byte*>(target->pixels);
-  const std::size_t pitch = static_cast<std::size_t>(target->pitch);
-  const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * sizeof(Pixel);
+  auto* base = static_cast<std::byte*>(target.pixels);
+  const std::size_t pitch = static_cast<std::size_t>(target.pitch);
+  const auto bytesPerPixel = static_cast<std::size_t>(target.bytesPerPixel);
+  const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * bytesPerPixel;
+  // A target in another format takes each row through its conversion.
+  std::vector<Pixel> converted(target.convert != nullptr ? x1 - x0 : 0);
   for (int y = y0; y < y1; ++y) {
-    auto* out = reinterpret_cast<Pixel*>(base + static_cast<std::size_t>(y) * pitch) + x0;
+    std::byte* first = base + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x0) * bytesPerPixel;
     // A row showing the same client row as the one above is a byte copy of it.
     if (y > y0 && rows[static_cast<std::size_t>(y)] == rows[static_cast<std::size_t>(y) - 1]) {
-      std::memcpy(out, reinterpret_cast<Pixel*>(base + static_cast<std::size_t>(y - 1) * pitch) + x0,
-                  rowBytes);
+      std::memcpy(first, first - pitch, rowBytes);
       continue;
     }
     const Pixel* src = client.row(rows[static_cast<std::size_t>(y)]);
+    Pixel* out = target.convert != nullptr ? converted.data() : reinterpret_cast<Pixel*>(first);
     for (int x = x0; x < x1; ++x) *out++ = src[columns[static_cast<std::size_t>(x)]];
+    if (target.convert != nullptr) target.convert(converted.data(), x1 - x0, first, target.context);
   }
-  return {x0, y0, x1 - x0, y1 - y0};
+  return {x0, y0, x1, y1};
 }
 
-}  // namespace tk::sdl
+}  // namespace tk::native

@@ -1,34 +1,33 @@
 // XPutImage from the client surface's own memory (see x11_present.h).
-#include "backend/sdl2/x11_present.h"
+#include "backend/native/x11_present.h"
+
+#include <bit>
 
 #ifdef TK_HAVE_X11
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #endif
 
-namespace tk::sdl {
+namespace tk::native {
 
 #ifdef TK_HAVE_X11
-std::unique_ptr<X11Presenter> X11Presenter::For(SDL_Window* window, Pixel background) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  Display* display = info.info.x11.display;
+std::unique_ptr<X11Presenter> X11Presenter::For(void* connection, unsigned long window, Pixel background) {
+  auto* display = static_cast<Display*>(connection);
+  if (display == nullptr || window == 0) return nullptr;
   XWindowAttributes attributes;
-  if (XGetWindowAttributes(display, info.info.x11.window, &attributes) == 0) return nullptr;
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return nullptr;
   const Visual* v = attributes.visual;
   // 24 bits, red in the high byte, in the byte order of this machine: our pixels exactly. (Xvfb's
   // default visual is DirectColor; its colormap then applies to these pixels as to SDL's.)
-  const int hostOrder = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
+  const int hostOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
   if (attributes.depth != 24 || (v->c_class != TrueColor && v->c_class != DirectColor) ||
       v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 || v->blue_mask != 0xFF ||
       ImageByteOrder(display) != hostOrder)
     return nullptr;
-  GC gc = XCreateGC(display, info.info.x11.window, 0, nullptr);
+  GC gc = XCreateGC(display, window, 0, nullptr);
   if (gc == nullptr) return nullptr;
-  XSetWindowBackground(display, info.info.x11.window, background);
-  return std::make_unique<X11Presenter>(display, info.info.x11.window, attributes.visual, gc);
+  XSetWindowBackground(display, window, background);
+  return std::make_unique<X11Presenter>(display, window, attributes.visual, gc);
 }
 
 X11Presenter::~X11Presenter() { XFreeGC(static_cast<Display*>(display_), static_cast<GC>(gc_)); }
@@ -49,10 +48,19 @@ void X11Presenter::put(const Surface& client, const Rect& area) {
   XDestroyImage(image);
   XFlush(display);
 }
+
+void FocusXWindow(void* connection, unsigned long window) {
+  auto* display = static_cast<Display*>(connection);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable) return;
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  XFlush(display);
+}
 #else
-std::unique_ptr<X11Presenter> X11Presenter::For(SDL_Window*, Pixel) { return nullptr; }
+void FocusXWindow(void*, unsigned long) {}
+std::unique_ptr<X11Presenter> X11Presenter::For(void*, unsigned long, Pixel) { return nullptr; }
 X11Presenter::~X11Presenter() = default;
 void X11Presenter::put(const Surface&, const Rect&) {}
 #endif
 
-}  // namespace tk::sdl
+}  // namespace tk::native

@@ -1,9 +1,10 @@
-// How the SDL2 back end meets trouble on an X11 connection: harmless errors SDL can raise, windows
-// destroyed by another client, and the display going away.
+// How the SDL back ends meet trouble on an X11 connection: harmless errors SDL can raise, windows
+// destroyed by another client, and the display going away. Xlib's side only; each back end finds its
+// windows' ids and SDL's X events its own way.
 #pragma once
-#include <SDL.h>
+#include <optional>
 
-namespace tk::sdl {
+namespace tk::native {
 
 // Installs an X error handler that drops two kinds of error and passes every other to the handler it
 // replaces. Call before SDL_Init, because SDL puts back the handler it found there before it closes
@@ -26,6 +27,10 @@ void RestoreDefaultXErrors();
 // spin or report the loss twice. Call after SDL_Init: SDL may set its own handler there.
 void EndProgramOnLostDisplay();
 
+// Ends the program with status 1 and one line, as on the display's loss, saying that another client
+// destroyed a window of ours: for an SDL that would wait forever on such a window as it closes it.
+[[noreturn]] void EndProgramOnDestroyedWindow();
+
 // The X window ids of our windows. Errors about a window that is not ours are never dropped.
 void WatchXWindow(unsigned long xid);
 // Marks a watched window as destroyed by someone else (SDL passed on its DestroyNotify).
@@ -35,11 +40,20 @@ bool TakeXWindowLoss(unsigned long xid);
 // Stops watching a window we destroyed ourselves; errors about it that are still on the way stay dropped.
 void ForgetXWindow(unsigned long xid);
 
-// The X window id behind an SDL window, or 0 on another video driver.
-unsigned long XWindowOf(SDL_Window* window);
-// Asks SDL to pass on the X events it reads (as SDL_SYSWMEVENT), when its video driver is X11.
-void ReceiveXEvents();
-// The window an SDL_SYSWMEVENT reports destroyed, or 0 for any other event.
-unsigned long DestroyedXWindow(const SDL_Event& e);
+// A button press as the X server reported it: the window it was in and the place there, in pixels.
+struct XPress {
+  unsigned long window = 0;
+  int x = 0;
+  int y = 0;
+  int button = 0;
+};
+// Notes the press an X event (an XEvent: a core ButtonPress, or XInput 2's with its data read) reports;
+// other events change nothing. For a window system library that hands on a press without its window.
+void NoteXPress(const void* xevent);
+// The last press noted, when it was of `button` (1 left, 2 middle, 3 right); each is given out once.
+std::optional<XPress> TakeXPress(int button);
 
-}  // namespace tk::sdl
+// The window an X event (an XEvent) reports destroyed (its DestroyNotify), or 0 for any other event.
+unsigned long DestroyedXWindow(const void* xevent);
+
+}  // namespace tk::native

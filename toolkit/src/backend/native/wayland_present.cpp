@@ -1,8 +1,7 @@
 // wl_shm buffers of our own on SDL's wl_surface (see wayland_present.h), and the compositor's loss.
-#include "backend/sdl2/wayland_present.h"
+#include "backend/native/wayland_present.h"
 
 #ifdef TK_HAVE_WAYLAND
-#include <SDL_syswm.h>
 #include <errno.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -17,12 +16,11 @@
 #include <cstring>
 #include <string>
 
-#include "backend/sdl2/sdl_handles.h"
-#include "backend/sdl2/window_blit.h"
+#include "backend/native/pixel_blit.h"
 #include "core/error.h"
 #endif
 
-namespace tk::sdl {
+namespace tk::native {
 
 #ifdef TK_HAVE_WAYLAND
 namespace {
@@ -59,7 +57,7 @@ void KeepLogLine(const char* format, va_list args) {
 }  // namespace
 
 struct WaylandPresenter::State {
-  SDL_Window* window = nullptr;
+  SizesOf sizes;
   wl_display* display = nullptr;
   wl_surface* surface = nullptr;  // SDL's
   // Our buffers' events (their releases) come on a queue of our own, so waiting for one never runs
@@ -81,11 +79,7 @@ struct WaylandPresenter::State {
     if (queue != nullptr) wl_event_queue_destroy(queue);
   }
 
-  Size pixels() const {
-    Size s;
-    SDL_GetWindowSizeInPixels(window, &s.width, &s.height);
-    return s;
-  }
+  Size pixels() const { return sizes().pixels; }
 
   // Handles the releases already read; ends the program when the connection has failed.
   void takeReleases() {
@@ -141,12 +135,12 @@ struct WaylandPresenter::State {
     std::fill_n(static_cast<Pixel*>(memory), bytes / sizeof(Pixel), background);
   }
 
-  void attach(Buffer& b, const SDL_Rect& damage) {
+  void attach(Buffer& b, const Rect& damage) {
     wl_surface_attach(surface, b.buffer, 0, 0);
     // SDL may bind a wl_compositor older than damage in buffer pixels.
     if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface)) >=
         WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
-      wl_surface_damage_buffer(surface, damage.x, damage.y, damage.w, damage.h);
+      wl_surface_damage_buffer(surface, damage.left, damage.top, damage.width(), damage.height());
     } else {
       wl_surface_damage(surface, 0, 0, INT32_MAX, INT32_MAX);
     }
@@ -157,23 +151,22 @@ struct WaylandPresenter::State {
   }
 };
 
-std::unique_ptr<WaylandPresenter> WaylandPresenter::For(SDL_Window* window, Pixel background, int scale) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) return nullptr;
+std::unique_ptr<WaylandPresenter> WaylandPresenter::For(void* display, void* surface, SizesOf sizes,
+                                                        Pixel background, int scale) {
+  if (display == nullptr || surface == nullptr) return nullptr;
   auto state = std::make_unique<State>();
-  state->window = window;
-  state->display = info.info.wl.display;
-  state->surface = info.info.wl.surface;
+  state->sizes = std::move(sizes);
+  state->display = static_cast<wl_display*>(display);
+  state->surface = static_cast<wl_surface*>(surface);
   state->background = background;
   state->scale = scale;
   state->queue = wl_display_create_queue(state->display);
   if (state->queue == nullptr) return nullptr;
   // wl_shm is found through a registry of our own on our queue, so its pools and buffers are there too.
-  auto* display = static_cast<wl_display*>(wl_proxy_create_wrapper(state->display));
-  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(display), state->queue);
-  wl_registry* registry = wl_display_get_registry(display);
-  wl_proxy_wrapper_destroy(display);
+  auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(state->display));
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), state->queue);
+  wl_registry* registry = wl_display_get_registry(wrapper);
+  wl_proxy_wrapper_destroy(wrapper);
   wl_registry_add_listener(registry, &kRegistryListener, &state->shm);
   const int answered = wl_display_roundtrip_queue(state->display, state->queue);
   wl_registry_destroy(registry);
@@ -187,7 +180,7 @@ WaylandPresenter::~WaylandPresenter() = default;
 
 void WaylandPresenter::put(const Surface& client, const Rect& area) {
   State& s = *state_;
-  const Size pixels = s.pixels();
+  const auto [pixels, units] = s.sizes();
   if (pixels.width <= 0 || pixels.height <= 0) return;
   const Rect changed = Intersect(area, client.bounds());
   if (changed.empty() && !outgrown()) return;
@@ -202,24 +195,23 @@ void WaylandPresenter::put(const Surface& client, const Rect& area) {
   for (Buffer& other : s.buffers)
     if (&other != &b) other.stale = Union(other.stale, changed);
 
-  SurfacePtr target(SDL_CreateRGBSurfaceWithFormatFrom(b.memory, pixels.width, pixels.height, 32,
-                                                       pixels.width * static_cast<int>(sizeof(Pixel)),
-                                                       SDL_PIXELFORMAT_XRGB8888));
-  if (!target) throw Exception("Cannot draw in the window: " + std::string(SDL_GetError()));
-  Size units;
-  SDL_GetWindowSize(s.window, &units.width, &units.height);
-  SDL_Rect drawn{0, 0, 0, 0};
+  PixelTarget target;
+  target.pixels = b.memory;
+  target.width = pixels.width;
+  target.height = pixels.height;
+  target.pitch = pixels.width * static_cast<int>(sizeof(Pixel));
+  Rect drawn;
   const bool whole = units.width > 0 && units.height > 0 && pixels.width % units.width == 0 &&
                      pixels.height % units.height == 0 &&
                      pixels.width / units.width == pixels.height / units.height;
   if (whole) {
-    drawn = BlitScaled(client, todo, s.scale * (pixels.width / units.width), target.get());
+    drawn = BlitScaled(client, todo, s.scale * (pixels.width / units.width), target);
   } else {
-    drawn = BlitStretched(client, todo, s.scale, units, target.get());
+    drawn = BlitStretched(client, todo, s.scale, units, target);
   }
   s.latest = &b;
   if (!s.shown) return;
-  s.attach(b, fresh ? SDL_Rect{0, 0, pixels.width, pixels.height} : drawn);
+  s.attach(b, fresh ? MakeRect(0, 0, pixels.width, pixels.height) : drawn);
 }
 
 void WaylandPresenter::setShown(bool shown) {
@@ -229,7 +221,7 @@ void WaylandPresenter::setShown(bool shown) {
   s.takeReleases();
   // A buffer still held from before a hide waits for the redraw the toolkit is asked for.
   if (!s.latest->busy && !outgrown())
-    s.attach(*s.latest, {0, 0, s.latest->size.width, s.latest->size.height});
+    s.attach(*s.latest, MakeRect(0, 0, s.latest->size.width, s.latest->size.height));
 }
 
 void WaylandPresenter::commitState() {
@@ -275,15 +267,9 @@ void EndProgramIfCompositorLost(void* display) {
   _exit(1);
 }
 
-void* WaylandDisplayOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) return nullptr;
-  return info.info.wl.display;
-}
 #else
 struct WaylandPresenter::State {};
-std::unique_ptr<WaylandPresenter> WaylandPresenter::For(SDL_Window*, Pixel, int) { return nullptr; }
+std::unique_ptr<WaylandPresenter> WaylandPresenter::For(void*, void*, SizesOf, Pixel, int) { return nullptr; }
 WaylandPresenter::WaylandPresenter(std::unique_ptr<State> state) : state_(std::move(state)) {}
 WaylandPresenter::~WaylandPresenter() = default;
 void WaylandPresenter::put(const Surface&, const Rect&) {}
@@ -292,7 +278,6 @@ void WaylandPresenter::commitState() {}
 bool WaylandPresenter::outgrown() const { return false; }
 void EndProgramOnLostCompositor() {}
 void EndProgramIfCompositorLost(void*) {}
-void* WaylandDisplayOf(SDL_Window*) { return nullptr; }
 #endif
 
-}  // namespace tk::sdl
+}  // namespace tk::native

@@ -1,13 +1,11 @@
 // Presenting straight from the toolkit's client surface to an X11 window at scale 1.
 #pragma once
-#include <SDL.h>
-
 #include <memory>
 
 #include "core/geometry.h"
 #include "raster/surface.h"
 
-namespace tk::sdl {
+namespace tk::native {
 
 // SDL's window framebuffer would be a second copy of every window's pixels (an XShm segment as large
 // as the window, filled from the client surface at each present). On X11 our 0x00RRGGBB pixels are
@@ -15,10 +13,11 @@ namespace tk::sdl {
 // SDL never makes a framebuffer.
 class X11Presenter {
  public:
-  // Nothing when the window is not an X11 window or its visual does not hold our pixel format; the
-  // caller then draws through SDL's framebuffer. `background` fills what the client surface does not
-  // cover (the server paints it as the window grows).
-  static std::unique_ptr<X11Presenter> For(SDL_Window* window, Pixel background);
+  // For the X window `window` on `display` (an Xlib Display, SDL's connection). Nothing when either is
+  // missing or the window's visual does not hold our pixel format; the caller then draws through SDL's
+  // framebuffer. `background` fills what the client surface does not cover (the server paints it as
+  // the window grows).
+  static std::unique_ptr<X11Presenter> For(void* display, unsigned long window, Pixel background);
 
   // Xlib's handles, kept opaque so that X11's headers stay out of the back end's other files.
   X11Presenter(void* display, unsigned long window, void* visual, void* gc)
@@ -37,4 +36,8 @@ class X11Presenter {
   void* gc_;
 };
 
-}  // namespace tk::sdl
+// Gives the X window `window` on `display` the keyboard focus, when it is viewable (else the server
+// would refuse with an error).
+void FocusXWindow(void* display, unsigned long window);
+
+}  // namespace tk::native

@@ -1,6 +1,6 @@
 // Choosing SDL's video driver from the environment, and asking a Wayland compositor whether it is there
 // and offers a seat.
-#include "backend/sdl2/video_driver.h"
+#include "backend/native/video_driver.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -16,7 +16,7 @@
 #include <wayland-client.h>
 #endif
 
-namespace tk::sdl {
+namespace tk::native {
 
 namespace {
 
@@ -27,7 +27,7 @@ bool Set(const char* value) { return value != nullptr && *value != '\0'; }
   throw Exception(
       "Cannot open a window: the Wayland display \"" +
       std::string(Set(env.waylandDisplay) ? env.waylandDisplay : "wayland-0") +
-      "\" offers no seat (no wl_seat: no pointer, no keyboard), which SDL 2.26 cannot start without" + why);
+      "\" offers no seat (no wl_seat: no pointer, no keyboard), which SDL cannot start without" + why);
 }
 
 }  // namespace
@@ -132,4 +132,4 @@ VideoEnvironment ReadVideoEnvironment() {
   return env;
 }
 
-}  // namespace tk::sdl
+}  // namespace tk::native

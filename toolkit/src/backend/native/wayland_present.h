@@ -1,31 +1,41 @@
 // Presenting the toolkit's client surface through wl_shm buffers of our own on SDL's Wayland surface.
 #pragma once
-#include <SDL.h>
-
+#include <functional>
 #include <memory>
 
 #include "core/geometry.h"
 #include "raster/surface.h"
 
-namespace tk::sdl {
+namespace tk::native {
 
-// SDL 2.26 draws on a Wayland window only through GL: a GL context, Mesa's renderer and a texture as
-// large as the window, for a window that only ever shows a bitmap. SDL never attaches a buffer of its
-// own to the window's wl_surface, so we attach ours, as the X11 path puts the client area with
-// XPutImage on SDL's window; SDL keeps the window, its decorations, input and events.
+// SDL draws on a Wayland window only through GL (SDL 2.26) or a renderer (SDL 3): a GL context, Mesa's
+// renderer and a texture as large as the window, for a window that only ever shows a bitmap. SDL
+// attaches no buffer of its own to the window's wl_surface (SDL 3 a null one as it first commits), so
+// we attach ours, as the X11 path puts the client area with XPutImage on SDL's window; SDL keeps the
+// window, its decorations, input and events. Both SDL back ends use this one presenter.
 //
 // SDL owns the surface's scale: it sets the buffer scale (or, at a fractional output scale, a viewport
-// whose source is the window's size in pixels) and we follow SDL_GetWindowSizeInPixels exactly, since
-// a buffer of another size is a protocol error. At a whole device factor each logical pixel is a whole
+// whose source is the window's size in pixels) and we follow the window's size in pixels exactly, as
+// SDL reports it, since a buffer of another size is a protocol error. At a whole device factor each logical pixel is a whole
 // block; at a fractional one (1.5) each device pixel shows the client pixel under its centre, so
 // every logical pixel is a block of one or two device pixels each way, never a blend: what SDL's GL
 // framebuffer shows with its nearest-pixel stretching.
 class WaylandPresenter {
  public:
-  // Nothing when the window is not a Wayland window or the compositor offers no wl_shm; the caller
-  // then draws through SDL's framebuffer. `scale` is the toolkit's own factor (TK_SCALE) and
-  // `background` fills what the client surface does not cover.
-  static std::unique_ptr<WaylandPresenter> For(SDL_Window* window, Pixel background, int scale);
+  // The window's size as SDL has it: in pixels, which our buffers must match, and in the units its
+  // sizes and pointer positions are given in (the output's logical units).
+  struct Sizes {
+    Size pixels;
+    Size units;
+  };
+  using SizesOf = std::function<Sizes()>;
+
+  // For SDL's `surface` (a wl_surface) on `display` (its wl_display); `sizes` reads the window's
+  // current sizes. Nothing when either is missing or the compositor offers no wl_shm; the caller then
+  // draws through SDL's framebuffer. `scale` is the toolkit's own factor (TK_SCALE) and `background`
+  // fills what the client surface does not cover.
+  static std::unique_ptr<WaylandPresenter> For(void* display, void* surface, SizesOf sizes, Pixel background,
+                                               int scale);
 
   struct State;  // the Wayland objects, kept out of this header with the protocol's
   explicit WaylandPresenter(std::unique_ptr<State> state);
@@ -64,7 +74,4 @@ void EndProgramOnLostCompositor();
 // Does nothing while the connection is sound or `display` is null.
 void EndProgramIfCompositorLost(void* display);
 
-// The wl_display behind an SDL window, or null on another video driver.
-void* WaylandDisplayOf(SDL_Window* window);
-
-}  // namespace tk::sdl
+}  // namespace tk::native
