@@ -1,7 +1,7 @@
 # Shell helpers shared by the start-up measurements (bench/startup.sh on X11, bench/wayland_startup.sh on
-# Wayland and X11). Source it, call startup_options, then source tests/e2e/lib.sh; stop_program works on $prog_pid, drain_events and
-# measure_window on the file descriptor $events (the window system's reports, a line each), run_rounds
-# and report_rounds on $pairs, $reps, $idle and $here.
+# Wayland and X11). Source it, call startup_options, then source tests/e2e/lib.sh. stop_program works
+# on $prog_pid, drain_events and measure_window on the file descriptor $events (the window system's
+# reports, a line each), run_rounds and report_rounds on $pairs, $reps, $idle and $here.
 
 # The settings and options both scripts take: -n ROUNDS, -i IDLE_SECONDS, -b BUILD_DIR, -B FLOOR_BUILD.
 # -h (or a wrong option) prints lines 2 to USAGE_END of the calling script. The commands left over go to
@@ -238,8 +238,8 @@ say_no_window() {
 }
 
 # The rounds of every pair in $pairs (see startup_pairs): $reps rounds, each pair measured side by
-# side, the floor first in odd rounds and second in even ones, through measure_once. Appends "floor program" a round
-# to DIR/rounds<i>. Not in a $(...) subshell: the program stays this shell's child to wait for.
+# side, the floor first in odd rounds and second in even ones, through measure_once. Appends "floor
+# program" a round to DIR/rounds<i>. Not in a $(...) subshell: the program stays this shell's child to wait for.
 run_rounds() {  # run_rounds DIR
   local dir="$1" round i floor_cmd cmd
   for round in $(seq "$reps"); do
