@@ -128,7 +128,10 @@ for i in "${!pairs[@]}"; do
     echo "${created:-- -} $(awk -v a="$loaded" -v b="$started" 'BEGIN { printf "%.1f", a - b }')"
   done >"$E2E_TMP/remains"
   sdl="$(program_sdl "$cmd")"
-  paste -d ' ' "$E2E_TMP/remains" "$E2E_TMP/rounds$i" | awk -v s="$(printf '\t')" -v sdl="${sdl:-SDL}" \
+  # SDL before 2.30 sets up EGL for every Wayland window, GL or not.
+  egl=""
+  [[ "$sdl" =~ ^SDL\ 2\.([0-9]+)\. ]] && [ "${BASH_REMATCH[1]}" -lt 30 ] && egl=": it sets up EGL in it, GL or not"
+  paste -d ' ' "$E2E_TMP/remains" "$E2E_TMP/rounds$i" | awk -v s="$(printf '\t')" -v sdl="${sdl:-SDL}" -v egl="$egl" \
     -v on="on Wayland ($(release_name))" '
     function sort(a, k,   i, j, t) { for (i = 2; i <= k; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t } }
     function med(a, k) { sort(a, k); return (k % 2) ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2 }
@@ -142,7 +145,7 @@ for i in "${!pairs[@]}"; do
     }
     END {
       if (k == 0) { printf "@row%swhat remains on Wayland: not measured%s-%s-%s-%s-%s-%sno run gave figures\n", s, s, s, s, s, s, s; exit }
-      made = sdl " creating a hidden Wayland window (SDL'"'"'s; 2.26 sets up EGL in it, GL or not)"
+      made = sdl " creating a hidden Wayland window (SDL'"'"'s" egl ")"
       row(made ", CPU / tileslide'"'"'s CPU to first window " on, "ms", c, tc, rc, k)
       row(made ", peak RSS added / tileslide'"'"'s peak RSS " on, "MiB", m, tm, rm, k)
       row("loading and linking tileslide'"'"'s libraries (most of them " sdl " and what it links), CPU / tileslide'"'"'s CPU to first window " on, "ms", l, tc2, rl, k)
