@@ -136,6 +136,19 @@ def older_startup_rows(script, lines):
     return rows
 
 
+def release(path="/etc/os-release"):
+    """The system's name and release, as os-release gives them ("Debian GNU/Linux 13 (trixie)")."""
+    fields = {}
+    try:
+        with open(path) as f:
+            for line in f:
+                key, _, value = line.strip().partition("=")
+                fields[key] = value.strip('"')
+    except OSError:
+        return "unknown release"
+    return fields.get("PRETTY_NAME") or f"{fields.get('NAME', 'unknown')} {fields.get('VERSION_ID', '')}".strip()
+
+
 def main():
     folder = sys.argv[1]
     rows = []
@@ -166,7 +179,7 @@ def main():
         rows.extend(found or older_startup_rows(os.path.basename(path)[:-len(".out")], lines))
 
     print(f"Machine: {platform.node()}, {os.cpu_count()} cores, {platform.processor() or platform.machine()}, "
-          f"load {' '.join(f'{x:.2f}' for x in os.getloadavg())} (1, 5, 15 min) at the end")
+          f"load {' '.join(f'{x:.2f}' for x in os.getloadavg())} (1, 5, 15 min) at the end; {release()}")
     kernels = context(folder, "bmp_decode_bench", "decoder_row_kernels")
     if kernels:
         print(f"Decoder row kernels: {kernels}")

@@ -8,7 +8,7 @@ pkgs=(
   clang
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev zlib1g-dev
-  libgdk-pixbuf-2.0-dev libmagickcore-dev python3-pil
+  libgdk-pixbuf-2.0-dev libmagickcore-dev python3-pil libgtk-3-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick valgrind file
   libwayland-dev libwayland-bin libegl-mesa0 libgles2 libgl1-mesa-dri
   sway grim libxkbcommon-dev xkb-data weston libdecor-0-plugin-1-cairo
