@@ -33,6 +33,9 @@ fuzz: deps
 	@bash scripts/fuzz.sh $(or $(SECONDS),600)
 
 bench: build
+	@bash scripts/deps.sh --bench
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default
 	@bash scripts/bench.sh
 
 # The lists of the files installed and the folders created are kept apart from the ones every install

@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the programs need, skipping what is present.
 # `--web` adds the browser build's (the WebAssembly compiler, a headless browser, its driver's
-# library): several hundred megabytes that `make run` never needs.
+# library): several hundred megabytes that `make run` never needs. `--bench` adds GTK 3's development
+# files, for the start-up bench's GTK window (tools/bare_gtk_window.cpp, built only when they are there).
 set -euo pipefail
 pkgs=(
   build-essential dpkg-dev python3 cmake ninja-build pkg-config git
   clang
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev zlib1g-dev
-  libgdk-pixbuf-2.0-dev libmagickcore-dev python3-pil libgtk-3-dev
+  libgdk-pixbuf-2.0-dev libmagickcore-dev python3-pil
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick valgrind file
   libwayland-dev libwayland-bin libegl-mesa0 libgles2 libgl1-mesa-dri
   sway grim libxkbcommon-dev xkb-data weston libdecor-0-plugin-1-cairo
   lintian appstream desktop-file-utils xdg-utils libglib2.0-bin debootstrap gettext
 )
-if [ "${1:-}" = "--web" ]; then
-  pkgs+=(emscripten chromium python3-websockets)
-fi
+case "${1:-}" in
+  --web) pkgs+=(emscripten chromium python3-websockets) ;;
+  --bench) pkgs+=(libgtk-3-dev) ;;
+esac
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
