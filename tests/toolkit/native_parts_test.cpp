@@ -124,6 +124,33 @@ TEST(PixelBlit, StretchedBlitShowsWholePixelsAndMatchesTheBlockCopyAtWholeFactor
   }
 }
 
+TEST(PixelBlit, AWindowSurfaceGetsWholeBlocksWhereItsPixelsAllowThemAndCentresElsewhere) {
+  // SDL's window surface: as large as the window's units (SDL 2.26, X11), or as its pixels on a
+  // Wayland output of another scale (SDL 2.30 on, SDL 3).
+  const tk::Surface client = Pattern(20, 10);
+  const struct {
+    const char* what;
+    int scale;
+    tk::Size units, pixels;
+    int block;  // 0: centres
+  } cases[] = {
+      {"units as pixels", 1, {20, 10}, {20, 10}, 1},      {"output scale 2", 1, {20, 10}, {40, 20}, 2},
+      {"TK_SCALE 2 on scale 2", 2, {40, 20}, {80, 40}, 4}, {"output scale 1.5", 1, {20, 10}, {30, 15}, 0},
+      {"uneven sides", 1, {20, 10}, {40, 10}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Buffer got(c.pixels), want(c.pixels);
+    tk::native::BlitToWindow(client, client.bounds(), c.scale, c.units, got.target());
+    if (c.block > 0)
+      tk::native::BlitScaled(client, client.bounds(), c.block, want.target());
+    else
+      tk::native::BlitStretched(client, client.bounds(), c.scale, c.units, want.target());
+    for (int y = 0; y < c.pixels.height; ++y)
+      for (int x = 0; x < c.pixels.width; ++x) ASSERT_EQ(got.at(x, y), want.at(x, y)) << x << "," << y;
+  }
+}
+
 TEST(DisplayScale, ComesFromTkScaleThenXftDpiThenAHighDensityDisplay) {
   const std::optional<float> none;
   const struct {

@@ -108,4 +108,12 @@ Rect BlitStretched(const Surface& client, const Rect& area, int scale, Size unit
   return {x0, y0, x1, y1};
 }
 
+Rect BlitToWindow(const Surface& client, const Rect& area, int scale, Size units, const PixelTarget& target) {
+  const bool whole = units.width > 0 && units.height > 0 && target.width % units.width == 0 &&
+                     target.height % units.height == 0 &&
+                     target.width / units.width == target.height / units.height;
+  return whole ? BlitScaled(client, area, scale * (target.width / units.width), target)
+               : BlitStretched(client, area, scale, units, target);
+}
+
 }  // namespace tk::native

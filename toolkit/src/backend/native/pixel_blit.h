@@ -32,4 +32,10 @@ Rect BlitScaled(const Surface& client, const Rect& area, int scale, const PixelT
 // rounded down or up. Returns the rectangle of `target` that changed.
 Rect BlitStretched(const Surface& client, const Rect& area, int scale, Size units, const PixelTarget& target);
 
+// Either of the two for a window `units` large whose pixels are `target` (SDL's window surface, which
+// SDL 2.26 makes as large as the units and SDL 2.30 and later, like SDL 3, as large as the output's
+// pixels): whole blocks where the pixels are the same whole multiple of the units both ways, otherwise
+// each pixel the client pixel under its centre.
+Rect BlitToWindow(const Surface& client, const Rect& area, int scale, Size units, const PixelTarget& target);
+
 }  // namespace tk::native

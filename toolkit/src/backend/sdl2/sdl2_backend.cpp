@@ -35,9 +35,13 @@ class SurfaceLock {
 };
 
 // The shared block copy onto an SDL window surface.
-SDL_Rect BlitOnto(const Surface& client, const Rect& area, int scale, SDL_Surface* target) {
+// The window surface has the window's pixels: SDL 2.26 makes it as large as the window's units, SDL 2.30
+// and later (and SDL 2's interface on SDL 3) as large as its pixels on a Wayland output of scale 2.
+SDL_Rect BlitOnto(const Surface& client, const Rect& area, int scale, SDL_Window* window, SDL_Surface* target) {
+  Size units;
+  SDL_GetWindowSize(window, &units.width, &units.height);
   SurfaceLock lock(target);
-  return ToSdl(native::BlitScaled(client, area, scale, TargetOf(target)));
+  return ToSdl(native::BlitToWindow(client, area, scale, units, TargetOf(target)));
 }
 
 native::DesktopDensity AskDesktop(bool x11) {
@@ -225,11 +229,11 @@ void Sdl2Backend::present(WindowId id, const Surface& client, const Rect& dirty)
     const Uint32 face = SDL_MapRGB(target->format, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     for (const SDL_Rect& r : spare)
       if (r.x < target->w && r.y < target->h) SDL_FillRect(target, &r, face);
-    BlitOnto(client, client.bounds(), scale_, target);
+    BlitOnto(client, client.bounds(), scale_, handle, target);
     SDL_UpdateWindowSurface(handle);
     return;
   }
-  const SDL_Rect changed = BlitOnto(client, dirty, scale_, target);
+  const SDL_Rect changed = BlitOnto(client, dirty, scale_, handle, target);
   if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(handle, &changed, 1);
 }
 

@@ -214,15 +214,10 @@ void Sdl3Backend::present(WindowId id, const Surface& client, const Rect& dirty)
   Size units;
   SDL_GetWindowSize(handle, &units.width, &units.height);
   const Size surfaceSize{target->w, target->h};
-  const bool whole = units.width > 0 && units.height > 0 && surfaceSize.width % units.width == 0 &&
-                     surfaceSize.height % units.height == 0 &&
-                     surfaceSize.width / units.width == surfaceSize.height / units.height;
   // The window surface has the window's pixels: on Wayland at a scale above 1 more than its units.
   const auto blit = [&](const Rect& area) {
     SurfaceLock lock(target);
-    const native::PixelTarget pixels = TargetOf(target);
-    return whole ? native::BlitScaled(client, area, scale_ * (surfaceSize.width / units.width), pixels)
-                 : native::BlitStretched(client, area, scale_, units, pixels);
+    return native::BlitToWindow(client, area, scale_, units, TargetOf(target));
   };
   if (w->surfaceStale || surfaceSize != w->surfaceSize) {
     w->surfaceStale = false;
