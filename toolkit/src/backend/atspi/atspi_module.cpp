@@ -258,7 +258,7 @@ void WindowInit(gpointer, gpointer) {}  // AtkWindow has signals only
 
 // The GType of each kind, registered once: one instance type with the interfaces the kind needs.
 GType TypeOf(Kind kind) {
-  static std::map<Kind, GType> types;
+  static std::map<Kind, GType>& types = *new std::map<Kind, GType>;  // never destroyed, as g_hooks below
   if (auto it = types.find(kind); it != types.end()) return it->second;
   static const char* const names[] = {"TkAtspiApplication", "TkAtspiFrame", "TkAtspiButton", "TkAtspiPanel",
                                       "TkAtspiLabel",       "TkAtspiTable", "TkAtspiCell"};
@@ -463,7 +463,9 @@ struct Hook {
   guint signal;
   gulong hook;
 };
-std::map<guint, Hook> g_hooks;
+// Never destroyed: the bridge goes with the back end, which can outlive this module's static objects
+// (the application is a static object made before the module was loaded).
+std::map<guint, Hook>& g_hooks = *new std::map<guint, Hook>;
 guint g_nextListener = 1;
 
 guint AddListener(GSignalEmissionHook listener, const gchar* eventType) {
@@ -522,9 +524,10 @@ class AtspiBridge final : public Bridge {
 
   ~AtspiBridge() override {
     watch_.reset();
-    for (auto& [id, frame] : frames_) Release(frame);
-    frames_.clear();
+    // The bridge says goodbye through the tree, so it goes while the tree is whole; the frames go
+    // with the application.
     atk_bridge_adaptor_cleanup();
+    frames_.clear();
     g_root = nullptr;
     Release(root_);
     g_main_context_release(context_);
