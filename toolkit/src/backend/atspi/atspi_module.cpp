@@ -695,11 +695,11 @@ class AtspiBridge final : public Bridge {
       } else {
         item->bounds = part.bounds;
         if (item->text != text) {
-          const glong before = g_utf8_strlen(item->text.c_str(), -1);
-          item->text = text;
-          g_signal_emit_by_name(item->object, "text-changed::delete", 0, static_cast<gint>(before));
-          g_signal_emit_by_name(item->object, "text-changed::insert", 0,
-                                static_cast<gint>(g_utf8_strlen(text.c_str(), -1)));
+          const std::string before = std::exchange(item->text, text);
+          g_signal_emit_by_name(item->object, "text-remove", 0,
+                                static_cast<gint>(g_utf8_strlen(before.c_str(), -1)), before.c_str());
+          g_signal_emit_by_name(item->object, "text-insert", 0, static_cast<gint>(g_utf8_strlen(text.c_str(), -1)),
+                                text.c_str());
         }
       }
       SetName(item, text);
