@@ -21,7 +21,9 @@ start_session_bus() {
   fifo=$(mktemp -u "$E2E_TMP/busfd.XXXXXX")
   mkfifo "$fifo"
   chmod 666 "$fifo"
-  "${A11Y_AS[@]}" dbus-daemon --session --nofork --address="unix:path=$dir/bus" --print-address=3 \
+  # The accessibility bus's launcher keeps what it is told in GSettings, which would outlive the test
+  # in the user's dconf database: in memory only.
+  "${A11Y_AS[@]}" env GSETTINGS_BACKEND=memory dbus-daemon --session --nofork --address="unix:path=$dir/bus" --print-address=3 \
     3>"$fifo" >"$E2E_TMP/dbus.log" 2>&1 &
   E2E_PIDS+=($!)
   read -r -t 20 A11Y_BUS <"$fifo" || fail "the session bus did not start: $(cat "$E2E_TMP/dbus.log")"
@@ -30,10 +32,15 @@ start_session_bus() {
 # Runs "$@" as the programs' user with the session bus.
 on_bus() { "${A11Y_AS[@]}" env DBUS_SESSION_BUS_ADDRESS="$A11Y_BUS" "$@"; }
 
-# What Orca does as it starts: the accessibility bus is launched and told a screen reader runs.
-enable_screen_reader() {
+# The accessibility bus launched, as a desktop session does at login, with no screen reader yet.
+launch_accessibility_bus() {
   on_bus dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
     >"$E2E_TMP/a11y.log" 2>&1 || fail "the accessibility bus did not start: $(cat "$E2E_TMP/a11y.log")"
+}
+
+# What Orca does as it starts: the accessibility bus is launched and told a screen reader runs.
+enable_screen_reader() {
+  launch_accessibility_bus
   on_bus dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
     org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true \
     >>"$E2E_TMP/a11y.log" 2>&1 || fail "cannot say a screen reader runs: $(cat "$E2E_TMP/a11y.log")"

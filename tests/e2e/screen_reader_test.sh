@@ -33,12 +33,16 @@ finish() {
   [ "$(cat "$E2E_TMP/status")" = 0 ] || fail "$1 ended with status $(cat "$E2E_TMP/status")"
 }
 
-# No screen reader: the bus launcher is not even running, and the program loads nothing of the bridge.
-start_app "$E2E_BIN/tileslide"
-WIN=$(wait_window Form1 30)
-sleep 0.5
-! bridge_loaded "$APP_PID" || fail "the bridge was loaded with no screen reader"
-finish tileslide
+# No screen reader, with no accessibility bus and with one that says none runs: the program loads
+# nothing of the bridge.
+for bus in none launched; do
+  [ $bus = launched ] && launch_accessibility_bus
+  start_app "$E2E_BIN/tileslide"
+  WIN=$(wait_window Form1 30)
+  sleep 0.5
+  ! bridge_loaded "$APP_PID" || fail "the bridge was loaded with no screen reader ($bus accessibility bus)"
+  finish tileslide
+done
 
 enable_screen_reader
 # A screen reader, but the bridge turned off.
