@@ -2,7 +2,7 @@
 PROGRAM ?= tileslide
 PROGRAMS := tileslide picjigsaw bmpshow
 
-.PHONY: deps build run test test-asan fuzz bench install uninstall package screenshots clean web web-serve
+.PHONY: deps build run test test-release test-asan fuzz bench install uninstall package screenshots clean web web-serve
 
 deps:
 	@bash scripts/deps.sh
@@ -16,6 +16,11 @@ run: build
 
 test: deps
 	@bash scripts/test.sh
+
+# `make test` on a clone of the committed tree inside a minimal Debian tree of another release, made
+# on the spot (RELEASE=trixie, Debian 13, unless given): needs root or sudo.
+test-release: deps
+	@bash scripts/release_tree_test.sh $(or $(RELEASE),trixie)
 
 test-asan: deps
 	@cmake --preset asan >/dev/null

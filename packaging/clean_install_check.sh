@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # clean_install_check.sh PRISTINE_ROOT WORK_ROOT DEB...: installs the packages into a copy of a clean
-# Debian tree (made with `debootstrap --variant=minbase bookworm PRISTINE_ROOT`) with apt-get, starts each
+# Debian tree of the release the packages were built on (made with `debootstrap --variant=minbase
+# "$(. /etc/os-release && echo "$VERSION_CODENAME")" PRISTINE_ROOT` on the building machine), with apt-get, starts each
 # program from its installed path on the headless back end and on Wayland (a headless sway of this
 # machine's, so that nothing of the compositor's stands in for what the packages lack), purges the
 # packages and the dependencies they pulled in, and compares the tree's file list before and after.
@@ -16,6 +17,11 @@ root="$2"
 shift 2
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -x "$pristine/usr/bin/apt-get" ] || fail "$pristine is not a Debian tree"
+# A package's dependencies name the libraries of the release it was built on (SDL 2 or 3, with GL or
+# without): another release's tree would judge them by the wrong list.
+release_of() { (. "$1/etc/os-release" && echo "${VERSION_CODENAME:-$VERSION_ID}"); }
+[ "$(release_of "$pristine")" = "$(release_of /)" ] ||
+  fail "$pristine is Debian $(release_of "$pristine"); the packages are built on $(release_of /): use a tree of that"
 
 cleanup() {
   umount "$root/tmp/wayland" 2>/dev/null || true

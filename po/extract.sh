@@ -6,7 +6,7 @@
 #   shell    scripts/run.sh: say '...'
 #   script   web/page.js: tr('...')
 #   pages    web/*.html and the page titles in web/CMakeLists.txt (po/extract_pages.py)
-#   entries  packaging/desktop/*.desktop.in, packaging/metainfo/*.metainfo.xml.in
+#   entries  packaging/desktop/*.desktop.in, packaging/metainfo/*.metainfo.xml.in (by po/metainfo.its)
 # The output carries no creation date, so that it only changes when the texts do.
 set -euo pipefail
 src="$1"
@@ -25,12 +25,16 @@ xgettext "${common[@]}" -L Shell -k -ksay scripts/run.sh -o "$tmp/run.pot"
 xgettext "${common[@]}" -L JavaScript -k -ktr web/page.js -o "$tmp/page.pot"
 python3 po/extract_pages.py web >"$tmp/pages.pot"
 xgettext "${common[@]}" -L Desktop packaging/desktop/*.desktop.in -o "$tmp/desktop.pot"
-xgettext "${common[@]}" --its=/usr/share/gettext/its/metainfo.its packaging/metainfo/*.metainfo.xml.in \
+xgettext "${common[@]}" --its=po/metainfo.its packaging/metainfo/*.metainfo.xml.in \
   -o "$tmp/metainfo.pot"
 # Those that found nothing wrote no file.
 parts=()
 for p in toolkit programs spoken run page pages desktop metainfo; do
   [ -s "$tmp/$p.pot" ] && parts+=("$tmp/$p.pot")
 done
-msgcat --no-wrap --add-location=file --use-first "${parts[@]}" | sed '/^"POT-Creation-Date: /d' >"$tmp/all.pot"
+# xgettext 0.22 and later mark every text with a {1} place as c++-format (std::format's places); ours are
+# the toolkit's own, filled by Format, and older xgettext marks nothing: the mark is left out, so the file
+# is the same whichever xgettext made it.
+msgcat --no-wrap --add-location=file --use-first "${parts[@]}" |
+  sed -E '/^"POT-Creation-Date: /d; /^#,/{s/,? (no-)?c\+\+-format//g; /^#,?$/d}' >"$tmp/all.pot"
 mv "$tmp/all.pot" "$out"

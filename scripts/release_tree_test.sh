@@ -2,12 +2,12 @@
 # release_tree_test.sh [SUITE]: runs the README's `make test` on a clone of this repository inside a
 # minimal Debian tree of another release (default: trixie, Debian 13), as a new user of that release
 # would: debootstrap --variant=minbase with git and make, nothing else beside the clone. The sanitizer
-# build and the fuzz run are left to the host's own `make test` (TK_TEST_SKIP="asan fuzz").
+# build and the fuzz run are left to the host's own `make test` (RELEASE_TREE_SKIP, default "asan fuzz",
+# is the tree's TK_TEST_SKIP; empty runs everything).
 #
 # Needs root (debootstrap, chroot, mounts; through sudo otherwise) and apt's sources naming a Debian
-# archive, which the tree takes its packages from. Kept between runs under RELEASE_TREE_CACHE (default
-# ~/.cache/desktop-trio): the bootstrapped tree as a tarball and the downloaded packages, so a later run
-# downloads only what changed. The tree itself is made anew each run (RELEASE_TREE_DIR, default a folder
+# archive, which the tree takes its packages from. The downloaded packages are kept between runs under
+# RELEASE_TREE_CACHE (default ~/.cache/desktop-trio), so a later run downloads only what changed. The tree itself is made anew each run (RELEASE_TREE_DIR, default a folder
 # under /var/tmp) and removed at the end unless RELEASE_TREE_KEEP=1.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,20 +40,17 @@ remove_tree
 trap 'status=$?; if [ "${RELEASE_TREE_KEEP:-0}" = 1 ]; then unmount_all; else remove_tree; fi; exit $status' EXIT
 
 started=$SECONDS
-tarball="$cache/minbase.tar.gz"
-# The bootstrapped tree is kept a week; after that a fresh one picks up the release's point updates.
-if [ -f "$tarball" ] && [ -n "$(find "$tarball" -mtime -7)" ]; then
-  echo "== $suite tree from the cache ($tarball)"
-  mkdir -p "$root"
-  tar -xzf "$tarball" -C "$root"
-else
-  echo "== debootstrap --variant=minbase $suite from $archive"
-  debootstrap --variant=minbase --include=git,make,ca-certificates --cache-dir="$cache/archives" \
-    "$suite" "$root" "$archive" >"$cache/debootstrap.log" 2>&1 || { tail -20 "$cache/debootstrap.log" >&2; exit 1; }
-  tar -czf "$tarball.new" -C "$root" . && mv "$tarball.new" "$tarball"
-fi
-echo "deb $archive $suite main" >"$root/etc/apt/sources.list"
-echo "deb $archive $suite-updates main" >>"$root/etc/apt/sources.list"
+echo "== debootstrap --variant=minbase $suite from $archive"
+debootstrap --variant=minbase --include=git,make,ca-certificates --cache-dir="$cache/archives" \
+  "$suite" "$root" "$archive" >"$cache/debootstrap.log" 2>&1 || { tail -20 "$cache/debootstrap.log" >&2; exit 1; }
+# As Debian's installer leaves them: the release, its updates and its security archive (where this
+# machine's sources name one).
+security=$(debian_security_uri)
+{
+  echo "deb $archive $suite main"
+  echo "deb $archive $suite-updates main"
+  if [ -n "$security" ]; then echo "deb $security $suite-security main"; fi
+} >"$root/etc/apt/sources.list"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 echo "   ready after $((SECONDS - started)) s"
 
@@ -71,6 +68,6 @@ echo 'Binary::apt::APT::Keep-Downloaded-Packages "true";' >"$root/etc/apt/apt.co
 git clone -q --no-hardlinks "$here" "$root/root/desktop-trio"
 echo "== make test in the $suite tree ($(git -C "$here" rev-parse --short HEAD))"
 chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-  LANG=C.UTF-8 TERM=dumb TK_TEST_SKIP="asan fuzz" ${FUZZ_SECONDS:+FUZZ_SECONDS=$FUZZ_SECONDS} \
+  LANG=C.UTF-8 TERM=dumb TK_TEST_SKIP="${RELEASE_TREE_SKIP-asan fuzz}" ${FUZZ_SECONDS:+FUZZ_SECONDS=$FUZZ_SECONDS} \
   bash -c 'cd /root/desktop-trio && make test'
 echo "== $suite: make test passed in $((SECONDS - started)) s"

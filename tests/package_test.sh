@@ -3,8 +3,11 @@
 # no hardening shortfall), the AppStream metainfo and the desktop entries valid, the binaries stripped with
 # their debug symbols in the -dbgsym packages; then unpacks them into a scratch root and starts each
 # unpacked program headless from there.
+# Usage: package_test.sh BUILD_DIR GL_DEPENDS, the last what the packages must depend on for the
+# SDL they were built with to open a Wayland window ("" where that SDL needs no GL).
 set -euo pipefail
 build="$1"
+gl_depends="${2:-}"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -25,9 +28,15 @@ for row in "${packages[@]}"; do
   dbgsym=$(ls "$tmp"/out/${name}-dbgsym_*.ddeb 2>/dev/null) || fail "no debug symbol package for $name"
   [ "$(dpkg-deb -f "$deb" Section)" = "$section" ] || fail "$name is in section $(dpkg-deb -f "$deb" Section)"
   depends=$(dpkg-deb -f "$deb" Depends)
-  for lib in libsdl2 libfreetype6 libfontconfig1 fonts-dejavu-core libegl1 libgl1-mesa-dri "libopengl0 | libgl1"; do
-    echo "$depends" | grep -q "$lib" || fail "$name does not depend on $lib: $depends"
+  IFS=, read -r -a gl <<<"$gl_depends"
+  for lib in libsdl libfreetype6 libfontconfig1 fonts-dejavu-core "${gl[@]}"; do
+    lib=$(echo $lib)
+    echo "$depends" | grep -qF "$lib" || fail "$name does not depend on $lib: $depends"
   done
+  # Nothing of GL where the SDL needs none: no EGL, Mesa or GL library comes with the package.
+  if [ -z "$gl_depends" ] && grep -Eq 'libegl|mesa|libgl1|libopengl' <<<"$depends"; then
+    fail "$name depends on GL, which its SDL does not need: $depends"
+  fi
 
   root="$tmp/root"
   dpkg-deb -x "$deb" "$root"

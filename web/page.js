@@ -8,7 +8,7 @@
   var failure = document.getElementById('failure');
   var status = document.getElementById('picture-status');
   var current = null;  // the running program's module
-  var drops = 0;       // files handed over so far, each written under a name of its own
+  var DROPPED = '/dropped';  // the folder of the files handed to the program, its working folder
   var l10n = window.tkL10n || {tr: function (text) { return text; }, language: null};
   var tr = l10n.tr;
   // "{1} is not running." with its arguments in place.
@@ -75,7 +75,12 @@
           m.ENV.LANGUAGE = l10n.languages;
         }
       }],
-      onRuntimeInitialized: function () { unpackDrives(current.FS, '/drives'); },
+      onRuntimeInitialized: function () {
+        unpackDrives(current.FS, '/drives');
+        // The program's working folder holds the files handed to it, each under the name it was chosen by.
+        current.FS.mkdirTree(DROPPED);
+        current.FS.chdir(DROPPED);
+      },
       onPicture: function () {
         if (page.firstPicture === null) {
           page.firstPicture = performance.now();
@@ -88,8 +93,23 @@
     }).catch(function (err) { fail(format(tr('{1} could not start: {2}'), program, err)); });
   }
 
+  // What the status line says once the program has dealt with a file: it used it, refused it with an
+  // error box, or took no notice of it under a box still open.
+  function outcome(what, name) {
+    if (what === 'ignored') return format(tr('{1} was not used: close the message first.'), name);
+    if (pictureMode === 'new-game') {
+      return format(what === 'used' ? tr('{1} is the picture of a new game.')
+                                    : tr('{1} could not be read, as the message says; the game goes on.'), name);
+    }
+    return format(what === 'used' ? tr('{1} is shown, and read again at each press.')
+                                  : tr('{1} could not be shown, as the message says; it is read again at each press.'),
+                  name);
+  }
+
   // A file chosen or dropped reaches the program as a file dropped on its window, as on the desktop:
-  // bmpshow draws it at once and reads it at each later press, picjigsaw starts a new game with it.
+  // bmpshow draws it at once and reads it at each later press, picjigsaw starts a new game with it. The
+  // program finds it in its working folder under the name it was chosen by, so its messages name it as
+  // the user knows it (a name that reads like a drive path is given as "./c:x.bmp", as on a command line).
   function usePicture(file) {
     if (!file) return;
     file.arrayBuffer().then(function (buffer) {
@@ -97,14 +117,12 @@
         status.textContent = format(tr('{1} is not running.'), program);
         return;
       }
-      var dir = '/dropped/' + (++drops);
-      current.FS.mkdirTree(dir);
-      var path = dir + '/' + file.name.replace(/\//g, '_');
-      current.FS.writeFile(path, new Uint8Array(buffer));
-      current.tkwebDrop(path);
-      status.textContent = format(pictureMode === 'new-game' ? tr('{1} is the picture of a new game.')
-                                                            : tr('{1} is shown, and read again at each press.'),
-                                  file.name);
+      var name = file.name.replace(/\//g, '_');
+      current.FS.writeFile(DROPPED + '/' + name, new Uint8Array(buffer));
+      status.textContent = '';
+      current.tkwebDrop(/^[A-Za-z]:/.test(name) ? './' + name : name, function (what) {
+        status.textContent = outcome(what, file.name);
+      });
     }, function (err) { status.textContent = format(tr('Cannot read {1}: {2}'), file.name, err); });
   }
 

@@ -8,6 +8,13 @@ int main() {
                                 "a Windows bitmap file to cut into the pieces, in place of\n"
                                 "d:\\zelvorin\\skprog\\fish.bmp (a POSIX path, absolute or relative to the\n"
                                 "working folder)"};
+  Application->KeysHelp = {{"Tab, Shift+Tab", "pick the next or the previous piece"},
+                           {"arrow keys", "move the piece picked by a pixel (with Shift by ten)"},
+                           {"Enter, Space", "let the piece go: near its place it snaps home"},
+                           {"Escape", "put the piece back where the keys took it from"},
+                           {"F2, Ctrl+N", "a new game: the pieces scattered anew"},
+                           {"Ctrl+Z", "take the last move back"},
+                           {"Ctrl+Shift+Z, Ctrl+Y", "make the move taken back again"}};
   Application->Initialize();
   Application->CreateForm(Form1);
   Application->Run();

@@ -2,7 +2,8 @@
 // the unseeded generator (the same every run). A piece pressed is dragged keeping its grab point
 // under the pointer, within limits; let go within 4 pixels of home on both axes it snaps home; every
 // release with all 25 home congratulates. The keyboard plays too: Tab picks a piece, the arrows move
-// it, Enter or Space lets it go as a release would, Escape puts it back.
+// it, Enter or Space lets it go as a release would, Escape puts it back. F2 or Ctrl+N scatters the
+// pieces anew, Ctrl+Z takes back the last piece moved, Ctrl+Shift+Z or Ctrl+Y moves it again.
 #include "picjigsaw_window.h"
 
 #include <tk/accessibility.h>
@@ -24,6 +25,9 @@ std::int32_t focusedPiece = 1;
 bool keysUsed = false;
 bool keyMoving = false;
 std::int32_t keyFromX = 0, keyFromY = 0;
+std::int32_t dragFromX = 0, dragFromY = 0;
+std::vector<TPieceMove> movesMade;
+std::vector<TPieceMove> movesUndone;
 
 static const TFormLayout<TForm1> Form1Layout = {
     .Name = "Form1",
@@ -141,9 +145,7 @@ static void cutAndScatter(TImage* Image1) {
   describePieces(Image1);
 }
 
-void TForm1::FormClose(TObject* Sender, TCloseAction& Action) {
-  delete sourcePicture;
-  sourcePicture = nullptr;
+static void releasePieces() {
   for (int i = 1; i <= 25; i++) {
     if (pieces[i] != nullptr) delete pieces[i]->bitmap;
     delete pieces[i];
@@ -151,6 +153,12 @@ void TForm1::FormClose(TObject* Sender, TCloseAction& Action) {
   }
   delete buffer;
   buffer = nullptr;
+}
+
+void TForm1::FormClose(TObject* Sender, TCloseAction& Action) {
+  delete sourcePicture;
+  sourcePicture = nullptr;
+  releasePieces();
 }
 
 static void testWin();
@@ -176,14 +184,35 @@ void snapPiece(Tkusok* piece) {
   }
 }
 
+// A piece moved from (fromX, fromY) to where it lies now: the move can be taken back, and what was
+// taken back can no longer be made again. A piece that ends where it began made no move.
+static void remember(int i, int fromX, int fromY) {
+  const Tkusok* p = pieces[i];
+  if (p->x == fromX && p->y == fromY) return;
+  movesMade.push_back({i, fromX, fromY, p->x, p->y});
+  movesUndone.clear();
+}
+
+// Ends a move by keys where the piece lies, as a press does.
+static void endKeyMove() {
+  if (!keyMoving) return;
+  keyMoving = false;
+  remember(focusedPiece, keyFromX, keyFromY);
+}
+
 void TForm1::Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-  keyMoving = false;  // a press ends a move by keys where the piece lies
+  endKeyMove();  // a press ends a move by keys where the piece lies
   for (int i = 1; i <= 25; i++) {
     if (present(i) && pieceAt(pieces[i], X, Y)) {
+      // A second button pressed on a piece during a drag takes that piece from where it lies: the
+      // drag so far is a move of its own.
+      if (dragging) remember(selected, dragFromX, dragFromY);
       selected = i;
       dragging = true;
       grabX = X - pieces[i]->x;
       grabY = Y - pieces[i]->y;
+      dragFromX = pieces[i]->x;
+      dragFromY = pieces[i]->y;
       break;
     }
   }
@@ -204,6 +233,7 @@ void TForm1::Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shi
     snapPiece(pieces[selected]);
     showBoard();
     announceIfHome(selected);
+    remember(selected, dragFromX, dragFromY);
   }
   dragging = false;
   testWin();
@@ -247,14 +277,103 @@ static void letGoByKeys() {
   snapPiece(pieces[focusedPiece]);
   showBoard();
   announceIfHome(focusedPiece);
+  remember(focusedPiece, keyFromX, keyFromY);
+}
+
+// A new game with the picture the pieces were cut from: the pieces cut and scattered anew, the game's
+// state and its moves to take back forgotten. The generator goes on from where it stands, so each new
+// game lies otherwise than the one before; a dropped picture starts from its start state instead.
+static void startGame(TImage* Image1) {
+  grabX = 0;
+  grabY = 0;
+  dragging = false;
+  solved = false;
+  keyMoving = false;
+  movesMade.clear();
+  movesUndone.clear();
+  Image1->Canvas->Brush.Color = clWhite;
+  Image1->Canvas->FillRect(Rect(0, 0, Image1->Width, Image1->Height));
+  cutAndScatter(Image1);
+  if (keysUsed) showBoard();
+}
+
+// The keys that change the game end a move under way first, where the piece lies: a drag (which
+// takes no further moves of the pointer until the next press) or a move by keys.
+static void endMoveUnderWay() {
+  if (dragging) {
+    dragging = false;
+    remember(selected, dragFromX, dragFromY);
+  }
+  endKeyMove();
+}
+
+// Puts a piece where a move took it from, or to, and says so.
+static void putBack(const TPieceMove& m, bool undone) {
+  pieces[m.piece]->x = undone ? m.fromX : m.toX;
+  pieces[m.piece]->y = undone ? m.fromY : m.toY;
+  homeWhenLetGo[m.piece] = home(m.piece);
+  showBoard();
+  const std::string piece = IntToStr(m.piece), homeNow = IntToStr(piecesHome());
+  Form1->Image1->Announce(undone ? Spoken("Move of piece {1} undone; {2} of 25 pieces home.", {piece, homeNow})
+                                 : Spoken("Move of piece {1} redone; {2} of 25 pieces home.", {piece, homeNow}));
+}
+
+// Takes back the last piece moved; no box is shown, the win is not tested.
+static void undo() {
+  endMoveUnderWay();
+  if (movesMade.empty()) {
+    Form1->Image1->Announce(Spoken("Nothing to undo."));
+    return;
+  }
+  const TPieceMove m = movesMade.back();
+  movesMade.pop_back();
+  movesUndone.push_back(m);
+  putBack(m, true);
+}
+
+// Moves the last piece taken back again.
+static void redo() {
+  endMoveUnderWay();
+  if (movesUndone.empty()) {
+    Form1->Image1->Announce(Spoken("Nothing to redo."));
+    return;
+  }
+  const TPieceMove m = movesUndone.back();
+  movesUndone.pop_back();
+  movesMade.push_back(m);
+  putBack(m, false);
 }
 
 // Tab and Shift+Tab move the focus from piece to piece, letting a piece the keys moved go as Enter
 // does; the arrows move the focused piece by a pixel (Shift: ten), no further than a drag may take
 // it; Enter or Space lets it go, snapping and testing for the win as a release does; Escape puts it
 // back where the keys took it from.
+//
+// F2 or Ctrl+N scatters the pieces anew; Ctrl+Z takes back the last piece moved (by the mouse or the
+// keys) and Ctrl+Shift+Z or Ctrl+Y moves it again. None of them shows the focus mark by itself.
 void TForm1::FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift) {
   if (!present(1)) return;  // no pieces: the picture did not load
+  switch (ShortCut(Key, Shift)) {
+    case VK_F2:
+    case scCtrl | 'N':
+      Key = 0;
+      endMoveUnderWay();
+      releasePieces();
+      startGame(Image1);
+      Image1->Announce(Spoken("New game."));
+      return;
+    case scCtrl | 'Z':
+      Key = 0;
+      undo();
+      return;
+    case scCtrl | scShift | 'Z':
+    case scCtrl | 'Y':
+      Key = 0;
+      redo();
+      return;
+    default:
+      break;
+  }
   const int step = Shift.Contains(ssShift) ? 10 : 1;
   int dx = 0, dy = 0;
   switch (Key) {
@@ -325,14 +444,6 @@ void TForm1::FormDropFile(TObject* Sender, const std::string& FileName) {
   FormClose(Sender, action);
   pictureFile = FileName;
   sourcePicture = picture;
-  grabX = 0;
-  grabY = 0;
-  dragging = false;
-  solved = false;
-  keyMoving = false;
   RandSeed = 0;
-  Image1->Canvas->Brush.Color = clWhite;
-  Image1->Canvas->FillRect(Rect(0, 0, Image1->Width, Image1->Height));
-  cutAndScatter(Image1);
-  if (keysUsed) showBoard();
+  startGame(Image1);
 }

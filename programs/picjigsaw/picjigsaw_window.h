@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A piece: its place in the finished picture, where it lies now, and its 108 x 59 picture. A piece
 // whose place was never set (the window's making stopped first) has a home no drag can reach.
@@ -16,6 +17,12 @@ class Tkusok : public TObject {
   std::int32_t x = 0;
   std::int32_t y = 0;
   TBitmap* bitmap = nullptr;
+};
+
+// A piece moved from one place to another, for Ctrl+Z to take back.
+struct TPieceMove {
+  std::int32_t piece;
+  std::int32_t fromX, fromY, toX, toY;
 };
 
 class TForm1 : public TForm {
@@ -53,6 +60,12 @@ extern std::int32_t focusedPiece;
 extern bool keysUsed;
 extern bool keyMoving;
 extern std::int32_t keyFromX, keyFromY;
+// Where the piece a press took lay then.
+extern std::int32_t dragFromX, dragFromY;
+// The pieces moved since the scatter, the last one last, for Ctrl+Z to take back; and those taken back,
+// for Ctrl+Shift+Z and Ctrl+Y to move again.
+extern std::vector<TPieceMove> movesMade;
+extern std::vector<TPieceMove> movesUndone;
 
 void composeBoard();
 bool pieceAt(Tkusok* piece, int X, int Y);

@@ -1,10 +1,13 @@
 // The sliding-tile puzzle: a 4 x 4 board of 50-pixel cells dealt at random; a press picks a cell,
 // the pointer coming onto the white blank beyond an edge of it exchanges the picked tile with its
 // neighbour on that side, and a release with the tiles in order congratulates. The arrow keys slide
-// the tile beside the blank into it.
+// the tile beside the blank into it; F2 or Ctrl+N deals a new game, Ctrl+Z takes back a move and
+// Ctrl+Shift+Z or Ctrl+Y makes it again.
 #include "tileslide_window.h"
 
 #include <tk/accessibility.h>
+
+#include <utility>
 
 TForm1* Form1 = nullptr;
 
@@ -13,6 +16,9 @@ bool cellPicked = false;
 std::int32_t cellLeft = 0, cellTop = 0;
 std::uint8_t cellColumn = 0, cellRow = 0;
 Tkocka* spareTile = nullptr;
+
+std::vector<std::vector<TExchange>> movesMade;
+std::vector<std::vector<TExchange>> movesUndone;
 
 static const TFormLayout<TForm1> Form1Layout = {
     .Name = "Form1",
@@ -67,7 +73,9 @@ static void describeBoard(TImage* image) {
   image->DescribeCells(Spoken("Board"), 4, std::move(cells));
 }
 
-void TForm1::FormCreate(TObject* Sender) {
+// The deal: the generator seeded from the clock, a tile with a number not yet dealt made for each
+// place column by column, and drawn in its cell.
+static void deal(TImage* Image1) {
   Randomize();
   Array1<bool, 16> used;
   for (int n = 1; n <= 16; n++) used[n] = false;
@@ -98,7 +106,7 @@ void TForm1::FormCreate(TObject* Sender) {
   describeBoard(Image1);
 }
 
-void TForm1::FormClose(TObject* Sender, TCloseAction& Action) {
+static void releaseBoard() {
   for (int c = 1; c <= 4; c++) {
     for (int r = 1; r <= 4; r++) {
       if (board[c][r] != nullptr) delete board[c][r]->bitmap;
@@ -107,6 +115,10 @@ void TForm1::FormClose(TObject* Sender, TCloseAction& Action) {
     }
   }
 }
+
+void TForm1::FormCreate(TObject* Sender) { deal(Image1); }
+
+void TForm1::FormClose(TObject* Sender, TCloseAction& Action) { releaseBoard(); }
 
 void TForm1::Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
   // A press off the board arrives only during a capture. It picks no place (column and row 0), so
@@ -146,10 +158,11 @@ static void announceExchange(int c, int r, int c2, int r2) {
   Form1->Image1->Announce(text);
 }
 
-// Exchanges the tiles of two places and redraws both cells. A partner off the board or not dealt
-// leaves everything as it is.
-static void exchange(TCanvas* canvas, int c, int r, int c2, int r2) {
+// Exchanges the tiles of two places and redraws both cells, noting the exchange in `made` when given.
+// A partner off the board or not dealt leaves everything as it is.
+static void exchange(TCanvas* canvas, int c, int r, int c2, int r2, std::vector<TExchange>* made = nullptr) {
   if (!onBoard(c2, r2) || !dealt(c, r) || !dealt(c2, r2)) return;
+  if (made != nullptr) made->push_back({c, r, c2, r2});
   spareTile = board[c][r];
   board[c][r] = board[c2][r2];
   board[c2][r2] = spareTile;
@@ -159,6 +172,13 @@ static void exchange(TCanvas* canvas, int c, int r, int c2, int r2) {
   announceExchange(c, r, c2, r2);
 }
 
+// A move made: it can be taken back, and what was taken back can no longer be made again.
+static void remember(std::vector<TExchange> made) {
+  if (made.empty()) return;
+  movesMade.push_back(std::move(made));
+  movesUndone.clear();
+}
+
 void TForm1::Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
   if (!cellPicked) return;
   if (Image1->Canvas->Pixels[X][Y] != clWhite) return;
@@ -166,11 +186,13 @@ void TForm1::Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
   const int r = cellRow;
   if (!onBoard(c, r)) return;
   // Four independent tests against the same picked cell: with the blank diagonal to it, the
-  // horizontal and then the vertical exchange both happen.
-  if (X > cellLeft + 50) exchange(Image1->Canvas, c, r, c + 1, r);
-  if (X < cellLeft) exchange(Image1->Canvas, c, r, c - 1, r);
-  if (Y > cellTop + 50) exchange(Image1->Canvas, c, r, c, r + 1);
-  if (Y < cellTop) exchange(Image1->Canvas, c, r, c, r - 1);
+  // horizontal and then the vertical exchange both happen, and are taken back as one move.
+  std::vector<TExchange> made;
+  if (X > cellLeft + 50) exchange(Image1->Canvas, c, r, c + 1, r, &made);
+  if (X < cellLeft) exchange(Image1->Canvas, c, r, c - 1, r, &made);
+  if (Y > cellTop + 50) exchange(Image1->Canvas, c, r, c, r + 1, &made);
+  if (Y < cellTop) exchange(Image1->Canvas, c, r, c, r - 1, &made);
+  remember(std::move(made));
 }
 
 // The order check of a release: with every tile in its place, congratulates.
@@ -187,10 +209,72 @@ void TForm1::Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shi
   congratulateIfInOrder();
 }
 
+// A new game: the board dealt anew as at start, the pick of the mouse rules and the moves to take
+// back forgotten.
+static void newGame(TImage* Image1) {
+  releaseBoard();
+  cellPicked = false;
+  cellColumn = cellRow = 0;
+  cellLeft = cellTop = 0;
+  movesMade.clear();
+  movesUndone.clear();
+  Image1->Canvas->Brush.Color = clWhite;
+  Image1->Canvas->FillRect(Rect(0, 0, 200, 200));
+  Image1->Announce(Spoken("New game."));
+  deal(Image1);
+}
+
+// Takes back the last move, its exchanges made again in the reverse order. No box is shown: the board
+// is not checked for order.
+static void undo(TImage* Image1) {
+  if (movesMade.empty()) {
+    Image1->Announce(Spoken("Nothing to undo."));
+    return;
+  }
+  std::vector<TExchange> move = std::move(movesMade.back());
+  movesMade.pop_back();
+  Image1->Announce(Spoken("Move undone."));
+  for (auto it = move.rbegin(); it != move.rend(); ++it) exchange(Image1->Canvas, it->c, it->r, it->c2, it->r2);
+  movesUndone.push_back(std::move(move));
+}
+
+// Makes the last move taken back again.
+static void redo(TImage* Image1) {
+  if (movesUndone.empty()) {
+    Image1->Announce(Spoken("Nothing to redo."));
+    return;
+  }
+  std::vector<TExchange> move = std::move(movesUndone.back());
+  movesUndone.pop_back();
+  Image1->Announce(Spoken("Move redone."));
+  for (const TExchange& e : move) exchange(Image1->Canvas, e.c, e.r, e.c2, e.r2);
+  movesMade.push_back(std::move(move));
+}
+
 // An arrow key slides the tile beside the blank, on the side the arrow points away from, into the
 // blank (Left moves the tile right of the blank to the left); at the board's edge nothing moves.
 // After a slide the board is checked as after a release. The pick of the mouse rules is untouched.
+// F2 or Ctrl+N starts a new game; Ctrl+Z takes back the last move, Ctrl+Shift+Z or Ctrl+Y makes it
+// again.
 void TForm1::FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift) {
+  switch (ShortCut(Key, Shift)) {
+    case VK_F2:
+    case scCtrl | 'N':
+      Key = 0;
+      newGame(Image1);
+      return;
+    case scCtrl | 'Z':
+      Key = 0;
+      undo(Image1);
+      return;
+    case scCtrl | scShift | 'Z':
+    case scCtrl | 'Y':
+      Key = 0;
+      redo(Image1);
+      return;
+    default:
+      break;
+  }
   int dc = 0, dr = 0;
   switch (Key) {
     case VK_LEFT: dc = 1; break;
@@ -204,7 +288,9 @@ void TForm1::FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift) {
     for (int r = 1; r <= 4; r++) {
       if (!dealt(c, r) || board[c][r]->number != 16) continue;
       if (!onBoard(c + dc, r + dr) || !dealt(c + dc, r + dr)) return;
-      exchange(Image1->Canvas, c, r, c + dc, r + dr);
+      std::vector<TExchange> made;
+      exchange(Image1->Canvas, c, r, c + dc, r + dr, &made);
+      remember(std::move(made));
       congratulateIfInOrder();
       return;
     }

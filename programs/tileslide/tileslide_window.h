@@ -4,12 +4,18 @@
 #include <tk/form.h>
 
 #include <cstdint>
+#include <vector>
 
 // A tile: its number (16 is the blank) and its own 50 x 50 picture, which it owns.
 class Tkocka : public TObject {
  public:
   std::int32_t number = 0;
   TBitmap* bitmap = nullptr;
+};
+
+// One exchange of the tiles of two places, (c, r) and (c2, r2).
+struct TExchange {
+  int c, r, c2, r2;
 };
 
 class TForm1 : public TForm {
@@ -34,3 +40,8 @@ extern bool cellPicked;
 extern std::int32_t cellLeft, cellTop;
 extern std::uint8_t cellColumn, cellRow;
 extern Tkocka* spareTile;
+
+// The moves since the deal, each the exchanges one input made, for Ctrl+Z to take back (the last one
+// last); and the moves taken back, for Ctrl+Shift+Z and Ctrl+Y to make again.
+extern std::vector<std::vector<TExchange>> movesMade;
+extern std::vector<std::vector<TExchange>> movesUndone;

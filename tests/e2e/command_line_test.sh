@@ -34,7 +34,16 @@ file_cases=(
   "-- -x.bmp a.bmp|2|err|PROG: one FILE at most, not \"a.bmp\" as well"
   "a.bmp -x|2|err|PROG: unknown argument \"-x\""
 )
+# The games list their keys, a new game and taking a move back among them; bmpshow has none to list.
+game_cases=(
+  "--help|0|out|Keys:"
+  "--help|0|out|  F2, Ctrl+N      a new game: the "
+  "--help|0|out|  Ctrl+Z          take the last move back"
+  "--help|0|out|  Ctrl+Shift+Z, Ctrl+Y"
+  "--frobnicate|2|err|  Ctrl+Z          take the last move back"
+)
 declare -A TAKES_FILE=([tileslide]=0 [picjigsaw]=1 [bmpshow]=1)
+declare -A IS_GAME=([tileslide]=1 [picjigsaw]=1 [bmpshow]=0)
 declare -A SUMMARY=(
   [tileslide]="Slide fifteen numbered tiles"
   [picjigsaw]="Drag 25 pieces of a fish picture home"
@@ -44,6 +53,7 @@ for prog in tileslide picjigsaw bmpshow; do
   [ -x "$BIN/$prog" ] || { echo "FAIL: no $BIN/$prog: build it first" >&2; exit 1; }
   own=("${no_file_cases[@]}")
   [ "${TAKES_FILE[$prog]}" = 1 ] && own=("${file_cases[@]}")
+  [ "${IS_GAME[$prog]}" = 1 ] && own+=("${game_cases[@]}")
   for row in "${cases[@]}" "${own[@]}" "--help|0|out|${SUMMARY[$prog]}"; do
     IFS='|' read -r args want_rc stream want <<<"$row"
     want=${want//PROG/$prog}
@@ -58,6 +68,10 @@ for prog in tileslide picjigsaw bmpshow; do
     [ ! -s "$TMP/$other" ] || { echo "FAIL: $prog $args: wrote to std$other:" >&2; cat "$TMP/$other" >&2; exit 1; }
   done
 done
+if env -u DISPLAY -u WAYLAND_DISPLAY "$BIN/bmpshow" --help | grep -q '^Keys:'; then
+  echo "FAIL: bmpshow lists game keys" >&2
+  exit 1
+fi
 
 # The same answers in Slovak for a Slovak locale, found in the build's catalogue whether or not the
 # machine has the locale; byte for byte the English ones for C, POSIX, English or a language without
@@ -85,8 +99,10 @@ for prog in tileslide picjigsaw bmpshow; do
     "${lang_env[@]}" $setting "$BIN/$prog" --help >"$TMP/slovak"
     file=""
     [ "${TAKES_FILE[$prog]}" = 1 ] && file=" [--] [SÚBOR]"
+    keys=()
+    [ "${IS_GAME[$prog]}" = 1 ] && keys=("Klávesy:")
     for want in "Použitie: $prog [--help | --version]$file" "${SLOVAK_SUMMARY[$prog]}" "Premenné prostredia:" \
-                "  TK_BACKEND  okenný systém: sdl2 (predvolený) alebo headless (bez okna, pre skripty)"; do
+                "  TK_BACKEND  okenný systém: sdl2 (predvolený) alebo headless (bez okna, pre skripty)" "${keys[@]}"; do
       grep -qxF -- "$want" "$TMP/slovak" ||
         { echo "FAIL: $prog --help with $setting has no line '$want':" >&2; cat "$TMP/slovak" >&2; exit 1; }
     done

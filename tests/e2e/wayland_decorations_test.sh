@@ -105,11 +105,12 @@ for prog in tileslide picjigsaw bmpshow; do
   done
   if [ -n "${E2E_SHOTS:-}" ]; then mkdir -p "$E2E_SHOTS" && cp "$E2E_TMP/screen.png" "$E2E_SHOTS/$prog-libdecor.png"; fi
   [ -n "$found" ] || fail "$prog: its window under weston is not its headless picture with a title bar above it"
-  ! grep -q 'wl_display@1\.error' "$log" || fail "$prog: a protocol error: $(grep 'wl_display@1\.error' "$log")"
-  grep -q 'wl_subcompositor@[0-9]*\.get_subsurface' "$log" || fail "$prog: libdecor made no subsurfaces"
+  problem=$(wl_log_problem "$log")
+  [ -z "$problem" ] || fail "$prog: $problem"
+  wl_log_has "$log" wl_subcompositor get_subsurface || fail "$prog: libdecor made no subsurfaces"
   read -r w h < <(/usr/bin/python3 -c 'import sys; from PIL import Image; print(*Image.open(sys.argv[1]).size)' \
     "$E2E_TMP/$prog-headless.png")
-  grep -Eq "create_buffer\(new id wl_buffer@[0-9]+, 0, $w, $h, $((w * 4)), 1\)" "$log" ||
+  grep -Eq "create_buffer\(new id wl_buffer$WL_ID[0-9]+, 0, $w, $h, $((w * 4)), 1\)" "$log" ||
     fail "$prog: no ${w}x$h XRGB buffer of ours"
   echo "$prog: drawn under libdecor's title bar at $found"
   if [ "$prog" = tileslide ]; then

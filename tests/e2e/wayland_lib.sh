@@ -2,6 +2,7 @@
 # test's own making when run as root), windows found through sway's tree, grim screenshots, and one
 # virtual pointer and keyboard driven through wl_input. Source lib.sh first, then this; call start_sway.
 # The pointer's positions are output pixels; everything else here speaks the output's logical units.
+source "$(dirname "${BASH_SOURCE[0]}")/wayland_log.sh"
 
 WL_USER=""
 WL_RUN=""
@@ -132,8 +133,10 @@ CONF
   deadline=$((SECONDS + 10))
   until as_user swaymsg -r -t get_inputs 2>/dev/null | python3 -c '
 import json, sys
-kinds = {(i["identifier"].split(":")[-1], i["type"]) for i in json.load(sys.stdin)}
-sys.exit(not {("virtual_pointer", "pointer"), ("virtual_keyboard", "keyboard")} <= kinds)'; do
+# sway 1.7 names them "0:0:virtual_pointer", 1.10 "0:0:wlr_virtual_pointer_v1".
+inputs = [(i["identifier"], i["type"]) for i in json.load(sys.stdin)]
+have = lambda name, kind: any(name in ident and t == kind for ident, t in inputs)
+sys.exit(not (have("virtual_pointer", "pointer") and have("virtual_keyboard", "keyboard")))'; do
     [ $SECONDS -lt $deadline ] || fail "sway never listed the virtual pointer and keyboard: $(cat "$E2E_TMP/wl_input.log")"
     sleep 0.1
   done

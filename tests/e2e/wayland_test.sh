@@ -246,8 +246,17 @@ wayland_window_gone tileslide
 # Once the box, which may lie over it, is gone, the window shows the board in order.
 wait_same "$GEO" "$E2E_TMP/tileslide-keys-headless.png"
 keep "$E2E_TMP/now.png"
+# Ctrl+Z takes the last slide back, with no box; F2 deals anew, at the fixed clock the board it started with.
+LD_PRELOAD="$E2E_BIN/../tests/web/libtk_fixed_clock.so" TK_FIXED_CLOCK_MS=1699963200008 \
+  headless_shot "$E2E_TMP/tileslide-undo-headless.png" "$events key enter; key ctrl+z" tileslide
+wl_key ctrl+z
+wait_same "$GEO" "$E2E_TMP/tileslide-undo-headless.png"
+wl_key ctrl+shift+z
+wait_same "$GEO" "$E2E_TMP/tileslide-keys-headless.png"
+wl_key F2
+wait_same "$GEO" "$E2E_TMP/tileslide-dealt-headless.png"
 close_and_end Form1
-echo "tileslide on Wayland: solved by the arrow keys"
+echo "tileslide on Wayland: solved by the arrow keys, a move taken back and made again, a new game"
 
 # --- our own buffers against SDL's GL framebuffer (TK_SDL_FRAMEBUFFER=1) at output scales 1, 2 and
 # 1.5: the same pixels on the output, and no protocol error in either's conversation with the
@@ -262,7 +271,9 @@ same_screen() { screen "$E2E_TMP/screen.png" && [ "$(differing_pixels "$1" "$E2E
 # Until two screenshots in a row agree: the newly mapped window's first frame is on the output.
 settled_screen() { screen "$1" && eventually same_screen "$1" || fail "the output does not settle"; }
 no_protocol_error() {
-  ! grep -q 'wl_display@1\.error' "$E2E_TMP/app.log" || fail "$1: $(grep -m 1 'wl_display@1\.error' "$E2E_TMP/app.log")"
+  local problem
+  problem=$(wl_log_problem "$E2E_TMP/app.log")
+  [ -z "$problem" ] || fail "$1: $problem"
 }
 # scale | program, dealt the same each run | its headless picture, at whole scales
 compared=(
@@ -310,7 +321,10 @@ until read -r WX _ <<<"$(wayland_window Form1)" && [ "$WX" -ge "$WL_OUTPUT_W" ];
   [ $SECONDS -lt $deadline ] || fail "the window did not move to the second output"
   sleep 0.1
 done
-redrawn() { tail -n "+$((before + 1))" "$E2E_TMP/app.log" | grep -A 3 'create_buffer(.*, 540, 522, 2160, ' | grep -q 'attach(wl_buffer'; }
+redrawn() {
+  tail -n "+$((before + 1))" "$E2E_TMP/app.log" | grep -A 3 'create_buffer(.*, 540, 522, 2160, ' |
+    grep -Eq "attach\(wl_buffer$WL_ID"
+}
 eventually redrawn || fail "no buffer of 540 x 522 attached after the move to an output of scale 2"
 no_protocol_error "tileslide moved to an output of scale 2"
 # grim's picture of both outputs is at the larger scale, 2.

@@ -55,6 +55,9 @@ class PicjigsawTest : public ::testing::Test {
     focusedPiece = 1;
     keysUsed = false;
     keyMoving = false;
+    dragFromX = dragFromY = 0;
+    movesMade.clear();
+    movesUndone.clear();
     tk::SetProgramParameters("", {});
     tk::testing::FailBitmapSizeChangesAfter(-1);
     root_ = tk_test::TempDir();

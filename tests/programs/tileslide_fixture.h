@@ -31,6 +31,8 @@ inline void ResetUnitState() {
   cellLeft = cellTop = 0;
   cellColumn = cellRow = 0;
   spareTile = nullptr;
+  movesMade.clear();
+  movesUndone.clear();
   Form1 = nullptr;
 }
 

@@ -104,6 +104,28 @@ TEST(CommandLine, AProgramThatTakesNoFileRefusesEveryOne) {
   EXPECT_EQ(usage.find("[--]"), std::string::npos) << usage;
 }
 
+// The keys a program lists come under "Keys:", after the file and before the environment, each in a
+// column of its own; a name too wide for the column stands on a line of its own. A refusal shows them
+// too, as part of the usage; a program that lists none has no such section.
+TEST(CommandLine, HelpListsTheProgramsKeys) {
+  const std::vector<KeyHelp> keys = {{"F2, Ctrl+N", "a new game"},
+                                     {"Ctrl+Z", "take it back\nall of it"},
+                                     {"Ctrl+Shift+Z, Ctrl+Y", "again"}};
+  const std::string help = ReadCommandLine({"--help"}, "prog", kFile, keys).reply->text;
+  const std::string listed =
+      "\nKeys:\n"
+      "  F2, Ctrl+N      a new game\n"
+      "  Ctrl+Z          take it back\n"
+      "                  all of it\n"
+      "  Ctrl+Shift+Z, Ctrl+Y\n"
+      "                  again\n"
+      "\nEnvironment:\n";
+  EXPECT_NE(help.find("at each press\n" + listed), std::string::npos) << help;
+  const auto refusal = ReadCommandLine({"-x"}, "prog", std::nullopt, keys).reply;
+  EXPECT_NE(refusal->text.find(listed), std::string::npos) << refusal->text;
+  EXPECT_EQ(ReadCommandLine({"--help"}, "prog", kFile).reply->text.find("Keys:"), std::string::npos);
+}
+
 TEST(CommandLine, VersionIsOneLine) {
   const auto reply = ReadCommandLine({"--version"}, "prog", kFile).reply;
   ASSERT_TRUE(reply);

@@ -46,9 +46,29 @@ TEST(HeadlessScript, ArrowsShiftAndDrops) {
   EXPECT_EQ(events[7].dropped, (std::vector<std::string>{"file:///x y.bmp"}));
 }
 
+// Shift, Ctrl and Alt before a key's name, in any order, for the games' F2, Ctrl+N, Ctrl+Z, Ctrl+Y.
+TEST(HeadlessScript, KeysWithCtrlAndAlt) {
+  const auto events =
+      tk::ParseHeadlessScript("key f2; key ctrl+n; key ctrl+z; key ctrl+shift+z; key shift+ctrl+z; key alt+y", 1);
+  ASSERT_EQ(events.size(), 12u);
+  const std::pair<tk::Key, unsigned> keys[] = {{tk::Key::F2, 0},
+                                               {tk::Key::N, tk::kCtrl},
+                                               {tk::Key::Z, tk::kCtrl},
+                                               {tk::Key::Z, tk::kCtrl | tk::kShift},
+                                               {tk::Key::Z, tk::kCtrl | tk::kShift},
+                                               {tk::Key::Y, tk::kAlt}};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(events[2 * i].type, T::KeyDown);
+    EXPECT_EQ(events[2 * i].key, keys[i].first);
+    EXPECT_EQ(events[2 * i].shift, keys[i].second);
+    EXPECT_EQ(events[2 * i + 1].type, T::KeyUp);
+  }
+}
+
 TEST(HeadlessScript, BadStepsAreRefused) {
-  for (const char* bad :
-       {"jump 1 2", "click 1", "down 1 2 sideways", "key f1", "key shift+", "drop", "droptext  "})
+  for (const char* bad : {"jump 1 2", "click 1", "down 1 2 sideways", "key f1", "key shift+", "key ctrl+",
+                          "key ctrl+a", "key meta+z", "drop", "droptext  "})
     EXPECT_THROW(tk::ParseHeadlessScript(bad, 1), tk::Exception) << bad;
 }
 

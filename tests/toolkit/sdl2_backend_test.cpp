@@ -76,8 +76,9 @@ SDL_Event MotionEvent(tk::WindowId w, int x, int y, Uint32 buttons) {
   return e;
 }
 
-SDL_Event KeyEvent(Uint32 type, tk::WindowId w, SDL_Keycode sym, bool repeat = false) {
+SDL_Event KeyEvent(Uint32 type, tk::WindowId w, SDL_Keycode sym, bool repeat = false, Uint16 mods = KMOD_NONE) {
   SDL_Event e{};
+  e.key.keysym.mod = mods;
   e.type = type;
   e.key.windowID = static_cast<Uint32>(w);
   e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
@@ -200,8 +201,9 @@ TEST(Sdl2Backend, KeysMapToToolkitKeysAndRepeatsAreFurtherPresses) {
     SDL_Keycode sym;
     Key key;
   } keys[] = {{SDLK_RETURN, Key::Enter},  {SDLK_KP_ENTER, Key::Enter}, {SDLK_SPACE, Key::Space},
-              {SDLK_ESCAPE, Key::Escape}, {SDLK_TAB, Key::Tab},        {SDLK_a, Key::Other},
-              {SDLK_LSHIFT, Key::Other}};
+              {SDLK_ESCAPE, Key::Escape}, {SDLK_TAB, Key::Tab},        {SDLK_F2, Key::F2},
+              {SDLK_n, Key::N},           {SDLK_y, Key::Y},            {SDLK_z, Key::Z},
+              {SDLK_a, Key::Other},       {SDLK_F1, Key::Other},       {SDLK_LSHIFT, Key::Other}};
   for (const auto& k : keys) {
     SCOPED_TRACE(SDL_GetKeyName(k.sym));
     Push(KeyEvent(SDL_KEYDOWN, w, k.sym));
@@ -214,6 +216,30 @@ TEST(Sdl2Backend, KeysMapToToolkitKeysAndRepeatsAreFurtherPresses) {
       EXPECT_EQ(e->window, w);
       EXPECT_EQ(e->key, k.key);
     }
+    EXPECT_FALSE(b->pollEvent());
+  }
+}
+
+// A key carries the Shift, Ctrl and Alt held with it, from the key event's own modifiers: Ctrl+Z
+// undoes, Ctrl+Shift+Z redoes.
+TEST(Sdl2Backend, KeysCarryTheirShiftCtrlAndAlt) {
+  auto b = OpenDummy();
+  const tk::WindowId w = OpenWindow(*b);
+  const struct {
+    Uint16 mods;
+    unsigned shift;
+  } cases[] = {{KMOD_NONE, 0},
+               {KMOD_LCTRL, tk::kCtrl},
+               {KMOD_RCTRL | KMOD_LSHIFT, tk::kCtrl | tk::kShift},
+               {KMOD_LALT, tk::kAlt},
+               {KMOD_NUM | KMOD_CAPS, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mods);
+    Push(KeyEvent(SDL_KEYDOWN, w, SDLK_z, false, c.mods));
+    const auto e = b->pollEvent();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->key, Key::Z);
+    EXPECT_EQ(e->shift, c.shift);
     EXPECT_FALSE(b->pollEvent());
   }
 }

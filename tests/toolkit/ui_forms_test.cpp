@@ -427,6 +427,12 @@ TEST_F(FormsTest, AModalBoxEndsAPressedButtonAndAHeldKey) {
   EXPECT_EQ(form->clicks, 0) << "the old Space does not click later";
 }
 
+// A key with its Shift, Ctrl and Alt as one value; the held buttons and a double click are no part of it.
+static_assert(ShortCut(VK_F2, TShiftState()) == VK_F2);
+static_assert(ShortCut('Z', TShiftState(tk::kCtrl)) == (scCtrl | 'Z'));
+static_assert(ShortCut('Z', TShiftState(tk::kCtrl | tk::kShift | tk::kLeftHeld)) == (scCtrl | scShift | 'Z'));
+static_assert(ShortCut('Y', TShiftState(tk::kCtrl | tk::kAlt | tk::kDouble)) == (scCtrl | scAlt | 'Y'));
+
 // With KeyPreview the form hears each key it knows before its controls; a key its handler uses
 // (sets to 0) goes no further.
 TEST_F(FormsTest, KeyPreviewHearsKeysFirstAndAUsedKeyGoesNoFurther) {
@@ -447,6 +453,8 @@ TEST_F(FormsTest, KeyPreviewHearsKeysFirstAndAUsedKeyGoesNoFurther) {
       {tk::Key::Escape, 0, VK_ESCAPE}, {tk::Key::Tab, tk::kShift, VK_TAB},
       {tk::Key::Left, 0, VK_LEFT},     {tk::Key::Right, tk::kShift, VK_RIGHT},
       {tk::Key::Up, 0, VK_UP},         {tk::Key::Down, tk::kShift, VK_DOWN},
+      {tk::Key::F2, 0, VK_F2},         {tk::Key::N, tk::kShift, 'N'},
+      {tk::Key::Y, 0, 'Y'},            {tk::Key::Z, tk::kShift, 'Z'},
   };
   for (const auto& [key, shift, vk] : keys) {
     heard.clear();

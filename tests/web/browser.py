@@ -154,12 +154,26 @@ class Page:
                         clickCount=1 if kind != "mouseMoved" else 0)
 
     async def key(self, name):
-        codes = {"Enter": (13, "\r"), "Escape": (27, ""), "Space": (32, " "), "Tab": (9, ""),
-                 "Left": (37, ""), "Up": (38, ""), "Right": (39, ""), "Down": (40, "")}
-        code, text = codes[name]
-        key = " " if name == "Space" else ("Arrow" + name if code in (37, 38, 39, 40) else name)
-        common = dict(key=key, code=key if key != " " else name, windowsVirtualKeyCode=code,
-                      nativeVirtualKeyCode=code)
+        """Presses and releases a key: "Enter", "Escape", "Space", "Tab", an arrow ("Left"), "F2" or a
+        letter, with "Shift+", "Ctrl+" or "Alt+" before it ("Ctrl+Shift+Z"); case does not matter."""
+        *held, base = name.lower().split("+")
+        modifiers = sum({"alt": 1, "ctrl": 2, "shift": 8}[m] for m in held)
+        named = {"enter": ("Enter", "Enter", 13, "\r"), "escape": ("Escape", "Escape", 27, ""),
+                 "space": (" ", "Space", 32, " "), "tab": ("Tab", "Tab", 9, ""),
+                 "left": ("ArrowLeft", "ArrowLeft", 37, ""), "up": ("ArrowUp", "ArrowUp", 38, ""),
+                 "right": ("ArrowRight", "ArrowRight", 39, ""), "down": ("ArrowDown", "ArrowDown", 40, ""),
+                 "f2": ("F2", "F2", 113, "")}
+        if base in named:
+            key, code, number, text = named[base]
+        elif len(base) == 1 and "a" <= base <= "z":
+            key = base.upper() if modifiers & 8 else base
+            code, number, text = "Key" + base.upper(), ord(base.upper()), key
+        else:
+            raise ValueError("no key %r" % name)
+        if modifiers & 3:
+            text = ""  # with Ctrl or Alt a key types nothing
+        common = dict(key=key, code=code, windowsVirtualKeyCode=number, nativeVirtualKeyCode=number,
+                      modifiers=modifiers)
         await self.call("Input.dispatchKeyEvent", type="keyDown", text=text, **common)
         await self.call("Input.dispatchKeyEvent", type="keyUp", **common)
 

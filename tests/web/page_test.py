@@ -86,6 +86,14 @@ def bmpshow_steps(first, broken):
             ("move", 304, 100), ("down", 304, 100), ("up", 304, 100), ("box",), ("key", "enter")]
 
 
+# Then the games' own keys, a phase at a time, each changing the window: moves taken back and made
+# again, then a new game (tileslide deals at the fixed clock again, picjigsaw scatters anew).
+GAME_KEYS = {
+    "tileslide": [[("key", "ctrl+z"), ("key", "ctrl+z"), ("key", "ctrl+z"), ("key", "ctrl+shift+z")],
+                  [("key", "f2")]],
+    "picjigsaw": [[("key", "ctrl+z"), ("key", "ctrl+z"), ("key", "ctrl+y")], [("key", "ctrl+n")]],
+}
+
 CASES = {
     "tileslide": tileslide_steps,
     "picjigsaw": picjigsaw_steps,
@@ -133,7 +141,7 @@ async def drive(page, steps):
             else:
                 await page.mouse("mouseMoved", x, y, "left" if held else "none", 1 if held else 0)
         elif kind == "key":
-            await page.key(step[1].capitalize())
+            await page.key(step[1])
         elif kind == "choose":
             await choose(page, step[1])
         elif kind == "box":
@@ -207,6 +215,13 @@ async def run(program, args):
                 raise AssertionError("the input changed nothing on the page")
             if program == "bmpshow" and "is not a valid bitmap" not in stderr:
                 raise AssertionError("the headless run showed no error box: %s" % stderr)
+            for phase in GAME_KEYS.get(program, []):
+                await drive(page, phase)
+                steps = steps + phase
+                before, after = after, await window_pixels(page)
+                check("after %s" % [s[1] for s in phase], after, headless_pixels(program, args, steps, None, workdir)[0])
+                if not browser.differences(after, before):
+                    raise AssertionError("%s changed nothing on the page" % [s[1] for s in phase])
             if program == "picjigsaw":
                 await chosen_picture_starts_a_new_game(page, args, steps, workdir)
     print("%s: the page matches the headless back end" % program)

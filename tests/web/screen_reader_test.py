@@ -139,6 +139,14 @@ async def tileslide(page, args, workdir):
         heard = await announcer(page, t)
         assert heard == said[-1:] and heard[0].startswith("Tile "), "heard %r, the desktop said %r" % (heard, said)
         await same_pixels(page, "after %s" % step, reference)
+    # Ctrl+Z takes the key's slide back: the live region says so, and which way the tile went back.
+    undo = [("key", "ctrl+z")]
+    await page_test.drive(page, undo)
+    reference, said, _ = headless("tileslide", args, page_test.headless_script(mouse + key + undo), None, workdir)
+    t = await tree(page)
+    heard = await announcer(page, t)
+    assert heard == said[-2:] and heard[0] == "Move undone.", "heard %r, the desktop said %r" % (heard, said)
+    await same_pixels(page, "after Ctrl+Z", reference)
     cells = [t.value(c, "name") for c in t.find("gridcell", within=t.one("grid", "Board"))]
     _, _, pixels = await page_test.window_pixels(page)
     blank = next(i for i in range(16) if pixels[32 + (i // 4) * 50 + 25][32 + (i % 4) * 50 + 25] == (255, 255, 255))

@@ -3,8 +3,8 @@
  *   move X Y     pointer to pixel (X, Y) of the output layout
  *   down B       press button B (1 left, 2 middle, 3 right, as xdotool counts them)
  *   up B         release button B
- *   key K        press and release the key whose keysym is named K ("Left", "Return", "Tab"), with
- *                "shift+" before it the Shift key held around it
+ *   key K        press and release the key whose keysym is named K ("Left", "Return", "Tab", "z",
+ *                "F2"), with "shift+", "ctrl+" or "alt+" before it (in any order) those held around it
  * The keyboard reads its keys with the standard US keymap (compiled by libxkbcommon), as a real
  * keyboard's would be read. It is made at start, so a program started later finds it in the seat.
  * Each command ends a frame and waits until the compositor has handled it, then prints "ok" (or
@@ -151,8 +151,20 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  const int shift = keymap ? key_code("Shift_L") : -1;
-  const xkb_mod_mask_t shift_mask = keymap ? 1u << xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_SHIFT) : 0;
+  /* The modifiers a key may be pressed with, each its key and its bit in the keymap. */
+  struct modifier {
+    const char* prefix;
+    int code;
+    xkb_mod_mask_t mask;
+  } modifiers[] = {{"shift+", -1, 0}, {"ctrl+", -1, 0}, {"alt+", -1, 0}};
+  if (keymap) {
+    const char* keys[] = {"Shift_L", "Control_L", "Alt_L"};
+    const char* names[] = {XKB_MOD_NAME_SHIFT, XKB_MOD_NAME_CTRL, XKB_MOD_NAME_ALT};
+    for (int m = 0; m < 3; ++m) {
+      modifiers[m].code = key_code(keys[m]);
+      modifiers[m].mask = 1u << xkb_keymap_mod_get_index(keymap, names[m]);
+    }
+  }
 
   char line[256];
   setvbuf(stdout, NULL, _IOLBF, 0);
@@ -175,22 +187,34 @@ int main(int argc, char** argv) {
           strcmp(verb, "down") == 0 ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
     } else if (strcmp(verb, "key") == 0 && keyboard != NULL) {
       rest[strcspn(rest, " \n")] = '\0';
-      const bool shifted = strncmp(rest, "shift+", 6) == 0;
-      const int code = key_code(shifted ? rest + 6 : rest);
+      /* The modifiers named before the key, in any order, are held around it. */
+      bool held[3] = {false, false, false};
+      for (bool more = true; more;) {
+        more = false;
+        for (int m = 0; m < 3; ++m)
+          if (strncmp(rest, modifiers[m].prefix, strlen(modifiers[m].prefix)) == 0) {
+            held[m] = true;
+            rest += strlen(modifiers[m].prefix);
+            more = true;
+          }
+      }
+      const int code = key_code(rest);
       if (code < 0) {
         printf("error: no key \"%s\"\n", rest);
         continue;
       }
-      if (shifted) {
-        zwp_virtual_keyboard_v1_key(keyboard, now_ms(), (uint32_t)shift, WL_KEYBOARD_KEY_STATE_PRESSED);
-        zwp_virtual_keyboard_v1_modifiers(keyboard, shift_mask, 0, 0, 0);
-      }
+      xkb_mod_mask_t mask = 0;
+      for (int m = 0; m < 3; ++m)
+        if (held[m]) {
+          zwp_virtual_keyboard_v1_key(keyboard, now_ms(), (uint32_t)modifiers[m].code, WL_KEYBOARD_KEY_STATE_PRESSED);
+          mask |= modifiers[m].mask;
+        }
+      if (mask) zwp_virtual_keyboard_v1_modifiers(keyboard, mask, 0, 0, 0);
       zwp_virtual_keyboard_v1_key(keyboard, now_ms(), (uint32_t)code, WL_KEYBOARD_KEY_STATE_PRESSED);
       zwp_virtual_keyboard_v1_key(keyboard, now_ms(), (uint32_t)code, WL_KEYBOARD_KEY_STATE_RELEASED);
-      if (shifted) {
-        zwp_virtual_keyboard_v1_key(keyboard, now_ms(), (uint32_t)shift, WL_KEYBOARD_KEY_STATE_RELEASED);
-        zwp_virtual_keyboard_v1_modifiers(keyboard, 0, 0, 0, 0);
-      }
+      for (int m = 0; m < 3; ++m)
+        if (held[m]) zwp_virtual_keyboard_v1_key(keyboard, now_ms(), (uint32_t)modifiers[m].code, WL_KEYBOARD_KEY_STATE_RELEASED);
+      if (mask) zwp_virtual_keyboard_v1_modifiers(keyboard, 0, 0, 0, 0);
       if (wl_display_roundtrip(display) < 0) {
         fprintf(stderr, "wl_input: lost the Wayland display\n");
         return 1;

@@ -37,6 +37,13 @@ class TApplication : public TObject {
     std::string Help;
   };
   TFileParameter FileParameter;
+  // The program's keys as --help lists them: each key or keys ("F2, Ctrl+N") and what they do (lines
+  // joined by '\n'). Set before Initialize.
+  struct TKeyHelp {
+    std::string Keys;
+    std::string Help;
+  };
+  std::vector<TKeyHelp> KeysHelp;
 
   // Opens the window system named by TK_BACKEND (the build's default when unset). Without one the program
   // cannot run: the reason is printed and the program ends with status 1.

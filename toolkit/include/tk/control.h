@@ -21,9 +21,9 @@ enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDoub
 // A set of TShiftStateItem, as the mouse handlers receive it.
 class TShiftState {
  public:
-  TShiftState() = default;
-  explicit TShiftState(unsigned bits) : bits_(bits) {}
-  bool Contains(TShiftStateItem item) const { return bits_ & (1u << item); }
+  constexpr TShiftState() = default;
+  constexpr explicit TShiftState(unsigned bits) : bits_(bits) {}
+  constexpr bool Contains(TShiftStateItem item) const { return bits_ & (1u << item); }
   friend bool operator==(const TShiftState&, const TShiftState&) = default;
 
  private:
@@ -31,6 +31,7 @@ class TShiftState {
 };
 
 // Virtual key codes, as a form's OnKeyDown receives them; a handler that sets Key to 0 has used it.
+// A letter's code is its capital: 'N', 'Y', 'Z'.
 using WORD = std::uint16_t;
 constexpr WORD VK_TAB = 0x09;
 constexpr WORD VK_RETURN = 0x0D;
@@ -40,6 +41,18 @@ constexpr WORD VK_LEFT = 0x25;
 constexpr WORD VK_UP = 0x26;
 constexpr WORD VK_RIGHT = 0x27;
 constexpr WORD VK_DOWN = 0x28;
+constexpr WORD VK_F2 = 0x71;
+
+// A key with the Shift, Ctrl and Alt held as it was pressed, as one value to compare with, such as
+// scCtrl | 'Z' or scCtrl | scShift | 'Z'.
+using TShortCut = WORD;
+constexpr TShortCut scShift = 0x2000;
+constexpr TShortCut scCtrl = 0x4000;
+constexpr TShortCut scAlt = 0x8000;
+constexpr TShortCut ShortCut(WORD Key, TShiftState Shift) {
+  return static_cast<TShortCut>(Key | (Shift.Contains(ssShift) ? scShift : 0) | (Shift.Contains(ssCtrl) ? scCtrl : 0) |
+                                (Shift.Contains(ssAlt) ? scAlt : 0));
+}
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;

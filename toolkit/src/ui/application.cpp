@@ -76,9 +76,13 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
   if (backend_) return;
   // --help and --version answer before any window opens, and a file given is kept for ParamStr.
-  tk::HandleCommandLine(Title, FileParameter.Name.empty()
-                                   ? std::nullopt
-                                   : std::optional(tk::FileOperand{FileParameter.Name, FileParameter.Help}));
+  std::vector<tk::KeyHelp> keys;
+  for (const TKeyHelp& k : KeysHelp) keys.push_back({k.Keys, k.Help});
+  tk::HandleCommandLine(Title,
+                        FileParameter.Name.empty()
+                            ? std::nullopt
+                            : std::optional(tk::FileOperand{FileParameter.Name, FileParameter.Help}),
+                        keys);
   const char* name = std::getenv("TK_BACKEND");
   try {
     const tk::BackendEntry& entry = name && *name ? tk::FindBackend(name) : tk::DefaultBackend();

@@ -50,23 +50,36 @@ std::string BackendChoices() {
   return Format(Tr("{1} or {2}"), {text, names.back()});
 }
 
-std::string Usage(const std::string& program, const std::optional<FileOperand>& file) {
+// One entry of --help: its name in a column `column` characters wide and its lines beside it (the
+// column counts characters, not bytes); a name too wide for the column stands on a line of its own.
+std::string Entry(const std::string& name, const std::string& help, std::size_t column) {
+  std::string first = "  " + name;
+  const std::string indent(column, ' ');
+  std::string text;
+  if (Utf8Length(first) + 2 > column) {
+    text = first + "\n";
+    first = indent;
+  } else {
+    first += std::string(column - Utf8Length(first), ' ');
+  }
+  std::size_t start = 0;
+  for (bool isFirst = true; start <= help.size(); isFirst = false) {
+    const std::size_t end = std::min(help.find('\n', start), help.size());
+    text += (isFirst ? first : indent) + help.substr(start, end - start) + "\n";
+    start = end + 1;
+  }
+  return text;
+}
+
+std::string Usage(const std::string& program, const std::optional<FileOperand>& file,
+                  const std::vector<KeyHelp>& keys) {
   std::string text = Format(Tr("Usage: {1} [--help | --version]"), {program});
   text += file ? " [--] [" + std::string(Tr(file->name.c_str())) + "]\n" : "\n";
   if (const char* summary = RegisteredProgramIdentity().summary) text += std::string(Tr(summary)) + ".\n";
-  if (file) {
-    // The name in a column of its own, its lines beside it (the column counts characters, not bytes).
-    const std::string help = Tr(file->help.c_str());
-    std::string name = "  " + std::string(Tr(file->name.c_str()));
-    name += std::string(std::max<std::size_t>(Utf8Length(name) + 2, 14) - Utf8Length(name), ' ');
-    const std::string indent(Utf8Length(name), ' ');
-    text += "\n";
-    std::size_t start = 0;
-    for (bool first = true; start <= help.size(); first = false) {
-      const std::size_t end = std::min(help.find('\n', start), help.size());
-      text += (first ? name : indent) + help.substr(start, end - start) + "\n";
-      start = end + 1;
-    }
+  if (file) text += "\n" + Entry(Tr(file->name.c_str()), Tr(file->help.c_str()), 14);
+  if (!keys.empty()) {
+    text += "\n" + std::string(Tr("Keys:")) + "\n";
+    for (const KeyHelp& key : keys) text += Entry(Tr(key.keys.c_str()), Tr(key.help.c_str()), 18);
   }
   text += Format(Tr("\n"
                     "Environment:\n"
@@ -101,11 +114,12 @@ std::vector<std::string> OwnArguments() {
 }  // namespace
 
 CommandLine ReadCommandLine(const std::vector<std::string>& args, const std::string& program,
-                            const std::optional<FileOperand>& file) {
+                            const std::optional<FileOperand>& file, const std::vector<KeyHelp>& keys) {
   const auto refuse = [&](const std::string& why) {
-    return CommandLine{CommandLineReply{2, true, program + ": " + why + "\n" + Usage(program, file)}, {}};
+    return CommandLine{CommandLineReply{2, true, program + ": " + why + "\n" + Usage(program, file, keys)}, {}};
   };
-  if (args.size() == 1 && args[0] == "--help") return {CommandLineReply{0, false, Usage(program, file)}, {}};
+  if (args.size() == 1 && args[0] == "--help")
+    return {CommandLineReply{0, false, Usage(program, file, keys)}, {}};
   if (args.size() == 1 && args[0] == "--version")
     return {CommandLineReply{0, false, program + " " TK_VERSION "\n"}, {}};
   // --help and --version stand alone: what follows them is what the program does not take.
@@ -127,11 +141,12 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, const std::str
   return {std::nullopt, parameters};
 }
 
-void HandleCommandLine(const std::string& program, const std::optional<FileOperand>& file) {
+void HandleCommandLine(const std::string& program, const std::optional<FileOperand>& file,
+                       const std::vector<KeyHelp>& keys) {
   // The toolkit's texts from here on in the user's language: the program's catalogue is named after it.
   SelectMessages(program);
   std::vector<std::string> args = OwnArguments();
-  const CommandLine line = ReadCommandLine(args, program, file);
+  const CommandLine line = ReadCommandLine(args, program, file, keys);
   if (line.reply) {
     std::fputs(line.reply->text.c_str(), line.reply->toError ? stderr : stdout);
     std::exit(line.reply->status);

@@ -13,6 +13,12 @@ struct FileOperand {
   std::string help;  // lines after the name in --help, joined by '\n'
 };
 
+// A key or keys of the program and what they do, as --help lists them under "Keys:".
+struct KeyHelp {
+  std::string keys;  // "F2, Ctrl+N"
+  std::string help;  // lines joined by '\n'
+};
+
 struct CommandLineReply {
   int status = 0;        // the program's exit status
   bool toError = false;  // written to standard error rather than standard output
@@ -28,10 +34,12 @@ struct CommandLine {
   std::vector<std::string> parameters;
 };
 CommandLine ReadCommandLine(const std::vector<std::string>& args, const std::string& program,
-                            const std::optional<FileOperand>& file = std::nullopt);
+                            const std::optional<FileOperand>& file = std::nullopt,
+                            const std::vector<KeyHelp>& keys = {});
 
 // Reads the process's own arguments (main() takes none): answers and ends the program when they ask
 // for an answer, else keeps the parameters for ParamStr.
-void HandleCommandLine(const std::string& program, const std::optional<FileOperand>& file = std::nullopt);
+void HandleCommandLine(const std::string& program, const std::optional<FileOperand>& file = std::nullopt,
+                       const std::vector<KeyHelp>& keys = {});
 
 }  // namespace tk

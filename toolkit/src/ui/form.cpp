@@ -456,6 +456,14 @@ WORD VirtualKey(tk::Key key) {
       return VK_UP;
     case tk::Key::Down:
       return VK_DOWN;
+    case tk::Key::F2:
+      return VK_F2;
+    case tk::Key::N:
+      return 'N';
+    case tk::Key::Y:
+      return 'Y';
+    case tk::Key::Z:
+      return 'Z';
     default:
       return 0;
   }

@@ -113,13 +113,22 @@ std::vector<Event> ParseHeadlessScript(const std::string& script, WindowId w) {
       e.window = HeadlessBackend::kActiveWindow;
       std::string k;
       in.next(k);
-      if (k.rfind("shift+", 0) == 0) {
-        e.shift = kShift;
-        k = k.substr(6);
+      // Modifiers before the key's name, in any order: "ctrl+shift+z".
+      static const std::pair<const char*, unsigned> kModifiers[] = {
+          {"shift+", kShift}, {"ctrl+", kCtrl}, {"alt+", kAlt}};
+      for (bool more = true; more;) {
+        more = false;
+        for (const auto& [prefix, bit] : kModifiers)
+          if (k.rfind(prefix, 0) == 0) {
+            e.shift |= bit;
+            k = k.substr(std::string_view(prefix).size());
+            more = true;
+          }
       }
       static const std::pair<const char*, Key> kKeys[] = {
           {"enter", Key::Enter}, {"space", Key::Space}, {"escape", Key::Escape}, {"tab", Key::Tab},
-          {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},         {"down", Key::Down}};
+          {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},         {"down", Key::Down},
+          {"f2", Key::F2},       {"n", Key::N},         {"y", Key::Y},           {"z", Key::Z}};
       const auto* found =
           std::find_if(std::begin(kKeys), std::end(kKeys), [&](const auto& p) { return k == p.first; });
       if (found == std::end(kKeys)) throw Exception("Unknown key \"" + k + "\" in \"" + step + "\"");

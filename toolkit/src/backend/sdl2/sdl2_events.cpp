@@ -23,29 +23,22 @@ std::optional<MouseButton> ButtonOf(Uint8 sdlButton) {
   }
 }
 
+// The keys the toolkit knows, by SDL's key code: the key as the keyboard's layout names it, so a
+// letter is found where the layout puts it and keeps its code with Shift held.
+constexpr struct {
+  SDL_Keycode sym;
+  Key key;
+} kKeys[] = {
+    {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter}, {SDLK_SPACE, Key::Space}, {SDLK_ESCAPE, Key::Escape},
+    {SDLK_TAB, Key::Tab},      {SDLK_KP_TAB, Key::Tab},     {SDLK_LEFT, Key::Left},   {SDLK_RIGHT, Key::Right},
+    {SDLK_UP, Key::Up},        {SDLK_DOWN, Key::Down},      {SDLK_F2, Key::F2},       {SDLK_n, Key::N},
+    {SDLK_y, Key::Y},          {SDLK_z, Key::Z},
+};
+
 Key KeyOf(SDL_Keycode sym) {
-  switch (sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return Key::Enter;
-    case SDLK_SPACE:
-      return Key::Space;
-    case SDLK_ESCAPE:
-      return Key::Escape;
-    case SDLK_TAB:
-    case SDLK_KP_TAB:
-      return Key::Tab;
-    case SDLK_LEFT:
-      return Key::Left;
-    case SDLK_RIGHT:
-      return Key::Right;
-    case SDLK_UP:
-      return Key::Up;
-    case SDLK_DOWN:
-      return Key::Down;
-    default:
-      return Key::Other;
-  }
+  for (const auto& k : kKeys)
+    if (k.sym == sym) return k.key;
+  return Key::Other;
 }
 
 }  // namespace

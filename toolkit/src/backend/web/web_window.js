@@ -15,7 +15,7 @@ mergeInto(LibraryManager.library, {
     // Event types, keys, buttons and shift bits go to the program as toolkit/src/ui/window_system.h
     // numbers them: TkNumbers, written from that header when the page is built.
     // A key reaches the program as the tk::Key of its DOM name (KeyboardEvent.key), or of the name
-    // given here where ours differs.
+    // given here where ours differs; a letter as its capital (tk::Key::Z).
     KEY_NAMES: {' ': 'Space', ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down'},
     // A second press of the same button this soon and this near is a double click.
     DOUBLE_MS: 500, DOUBLE_PX: 4,
@@ -130,7 +130,9 @@ mergeInto(LibraryManager.library, {
       // Keys typed into the page's own controls (the file chooser) are theirs.
       var t = ev.target;
       if (t && t.tagName && /^(INPUT|TEXTAREA|SELECT)$/.test(t.tagName)) return;
+      // A letter by the layout's own name for it, as a capital whatever the Shift state.
       var name = ev.code === 'Space' ? 'Space' : (TkWeb.KEY_NAMES[ev.key] || ev.key);
+      if (/^[a-z]$/.test(name)) name = name.toUpperCase();
       var keys = TkNumbers.Key;
       var key = Object.prototype.hasOwnProperty.call(keys, name) ? keys[name] : keys.Other;
       var target = TkWeb.keyWindow(s);
@@ -228,6 +230,10 @@ mergeInto(LibraryManager.library, {
         s.layer = document.createElement('div');
         s.layer.className = 'tk-modal-layer';
         s.layer.hidden = true;
+        // A press beside the box, on the page beneath, leaves the focus where it is.
+        s.layer.addEventListener('mousedown', function(ev) {
+          if (ev.target === s.layer) ev.preventDefault();
+        });
         document.body.appendChild(s.layer);
       }
       return s.layer;
@@ -338,6 +344,28 @@ mergeInto(LibraryManager.library, {
       s.announcer.appendChild(p);
     },
 
+    // The newest shown message box, or null.
+    openBox: function(s) {
+      var w = s.windows[TkWeb.keyWindow(s)];
+      return w && w.modal ? w : null;
+    },
+
+    // An open box is an alert dialog: it holds the focus until it closes, whatever is pressed beneath it.
+    holdFocus: function(s) {
+      var box = TkWeb.openBox(s);
+      if (box && !box.frame.contains(document.activeElement)) TkWeb.focusWindow(box);
+    },
+
+    // What the program did with a file handed to it (tkwebDrop), told once it asks for the next event:
+    // 'ignored' when a box was open as it took the drop (a window under a box takes no input),
+    // 'refused' when a box opened meanwhile (the error box), else 'used'.
+    settleDrop: function(s) {
+      var d = s.dropInHand;
+      if (!d) return;
+      s.dropInHand = null;
+      d.done(d.ignored ? 'ignored' : s.boxesMade > d.boxesMade ? 'refused' : 'used');
+    },
+
     updateLayer: function(s) {
       if (!s.layer) return;
       var any = false;
@@ -353,7 +381,7 @@ mergeInto(LibraryManager.library, {
     if (typeof document === 'undefined') return 0;
     var host = Module['tkHost'] || document.body;
     var s = {host: host, windows: {}, queue: [], wake: null, closed: false, layer: null, listeners: [],
-             announcer: null, newInput: false};
+             announcer: null, newInput: false, boxesMade: 0, dropInHand: null};
     Module['tkweb'] = s;
     s.announcer = TkWeb.unseen(document.createElement('div'));
     s.announcer.className = 'tk-announcer';
@@ -366,19 +394,26 @@ mergeInto(LibraryManager.library, {
     };
     listen(document, 'keydown', TkWeb.key);
     listen(document, 'keyup', TkWeb.key);
+    // The focus going anywhere outside an open box comes back to it: at once when it lands on another
+    // element, and after the press when it lands on none (a press on the box's caption).
+    listen(document, 'focusin', function() { TkWeb.holdFocus(s); });
+    listen(document, 'focusout', function(ev) {
+      if (!ev.relatedTarget) setTimeout(function() { TkWeb.holdFocus(s); }, 0);
+    });
     listen(window, 'blur', function() {
       var events = [];
       for (var id in s.windows) events.push(TkWeb.event(TkNumbers.EventType.FocusLost, s.windows[id].id, {}));
       TkWeb.push(s, events);
     });
     // The page hands over a file dropped on it (or chosen), already written at `path` in the
-    // program's file system: the main window hears of it as a drop.
-    Module['tkwebDrop'] = function(path) {
+    // program's file system: the main window hears of it as a drop. `done`, when given, hears what the
+    // program did with it (settleDrop).
+    Module['tkwebDrop'] = function(path, done) {
       var main = 0;
       for (var id in s.windows) {
         if (!s.windows[id].modal && (!main || s.windows[id].id < main)) main = s.windows[id].id;
       }
-      if (main) TkWeb.push(s, [TkWeb.event(TkNumbers.EventType.Drop, main, {text: path})]);
+      if (main) TkWeb.push(s, [TkWeb.event(TkNumbers.EventType.Drop, main, {text: path, done: done})]);
       return main !== 0;
     };
     // The page stops this program (to start it afresh): its windows go, and it waits for ever.
@@ -404,6 +439,7 @@ mergeInto(LibraryManager.library, {
   tkweb_create_window__deps: ['$TkWeb'],
   tkweb_create_window: function(id, title, width, height, modal, owner, background) {
     var s = TkWeb.state();
+    if (modal) s.boxesMade++;
     var w = TkWeb.makeWindow(s, id, UTF8ToString(title), width, height, !!modal);
     // What the window shows until its first picture: the colour the toolkit asks for (0x00RRGGBB).
     background >>>= 0;
@@ -482,8 +518,12 @@ mergeInto(LibraryManager.library, {
   tkweb_next_event__deps: ['$TkWeb'],
   tkweb_next_event: function(out) {
     var s = TkWeb.state();
-    if (!s || !s.queue.length) return 0;
+    if (!s) return 0;
+    // The program asks for more: it has done with the drop it took last.
+    TkWeb.settleDrop(s);
+    if (!s.queue.length) return 0;
     var e = s.queue.shift();
+    if (e.done) s.dropInHand = {done: e.done, boxesMade: s.boxesMade, ignored: !!TkWeb.openBox(s)};
     var f = [e.type, e.window, e.x, e.y, e.button, e.shift, e.key, e.width, e.height];
     for (var i = 0; i < f.length; i++) HEAP32[(out >> 2) + i] = f[i];
     s.text = e.text;
