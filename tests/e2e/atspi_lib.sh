@@ -2,8 +2,9 @@
 # and registry, started on demand as in a desktop session) says a screen reader runs, and the programs'
 # trees read through libatspi (atspi_reader.py). Source lib.sh (and wayland_lib.sh) first.
 #
-# A11Y_AS is the command prefix that runs a client as the programs' user (as_user on Wayland, nothing
-# on X11); A11Y_READER the reader's path where that user reaches it.
+# A11Y_AS is the command prefix that runs a client as the programs' user (user_command's on Wayland,
+# nothing on X11), made of commands that exec what follows; A11Y_READER the reader's path where that
+# user reaches it.
 
 A11Y_AS=()
 A11Y_READER="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/atspi_reader.py"
@@ -57,7 +58,9 @@ tree_with() {
 # Starts listening to program $1's announcements and focus for $2 seconds (20) into $E2E_TMP/heard.
 listen_to() {
   : >"$E2E_TMP/heard"
-  reader "$1" listen "${2:-20}" >"$E2E_TMP/heard" 2>&1 &
+  # Started directly, not through a function, so that $! is the listener itself.
+  "${A11Y_AS[@]}" env DBUS_SESSION_BUS_ADDRESS="$A11Y_BUS" /usr/bin/python3 -W ignore "$A11Y_READER" "$1" listen \
+    "${2:-20}" >"$E2E_TMP/heard" 2>&1 &
   A11Y_LISTENER=$!
   E2E_PIDS+=("$A11Y_LISTENER")
   eventually grep -qx ready "$E2E_TMP/heard" || fail "the listener did not start: $(cat "$E2E_TMP/heard")"

@@ -122,6 +122,9 @@ def press(app, name):
 
 def listen(app, seconds):
     def heard(event):
+        # The registry sends every application's events to every listener.
+        if event.source.get_application().get_name() != app.get_name():
+            return
         if event.type.startswith("object:announcement"):
             print("announcement:", event.any_data, flush=True)
         elif event.detail1:

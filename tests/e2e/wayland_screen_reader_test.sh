@@ -12,7 +12,9 @@ start_sway
 cp "$E2E_BIN/tk_atspi.so" "$A11Y_READER" "$WL_BIN/"
 A11Y_READER="$WL_BIN/atspi_reader.py"
 [ -n "$WL_USER" ] && chown "$WL_USER:" "$WL_BIN/tk_atspi.so" "$A11Y_READER"
-A11Y_AS=(as_user)
+# The session's user, as a prefix of commands (not a function: the listener's pid is then its own).
+user_command
+A11Y_AS=("${USER_CMD[@]}")
 start_session_bus "$WL_RUN"
 enable_screen_reader
 
