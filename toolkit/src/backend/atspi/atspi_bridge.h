@@ -1,9 +1,10 @@
 // Screen readers on the desktop: a back end's windows on the session's accessibility bus (AT-SPI),
 // through ATK and its AT-SPI bridge, loaded only when a screen reader may listen.
 //
-// The bridge lives in a module of its own (tk_atspi.so, beside the program or in its library folder),
-// so that a program run without a screen reader loads none of ATK, GLib or the bridge: Open asks the
-// session bus first and loads the module only when the accessibility bus is enabled.
+// The bridge lives in a module of its own (tk_atspi.so, beside the program in a build, installed in
+// lib/desktop-trio/<program>/), so that a program run without a screen reader loads none of ATK, GLib
+// or the bridge: Open asks the session bus first and loads the module only when the accessibility bus
+// is enabled.
 //
 // A back end hooks it in at five points, all on its own thread:
 //   1. Open() once, after its video is up; keep the pointer (nullptr: no screen reader, do nothing more).

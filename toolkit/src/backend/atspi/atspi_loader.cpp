@@ -13,8 +13,8 @@
 #include "backend/atspi/atspi_bridge.h"
 #include "core/whole_file.h"
 
-#ifndef TK_INSTALLED_LIBDIR
-#define TK_INSTALLED_LIBDIR "lib"
+#ifndef TK_INSTALLED_MODULES
+#define TK_INSTALLED_MODULES "lib/desktop-trio"
 #endif
 
 namespace tk::atspi {
@@ -127,13 +127,13 @@ bool AccessibilityEnabled() {
 }
 
 // Where the module lies: beside the program (a build, or a test's copy of one), or in the program's
-// own folder under the installed library folder.
+// own folder of the installed modules (lib/desktop-trio/tileslide).
 std::vector<fs::path> ModulePlaces() {
   std::vector<fs::path> places;
   const fs::path exe = ExecutableFile();
   if (exe.empty()) return places;
   places.push_back(exe.parent_path() / kModuleFile);
-  places.push_back(exe.parent_path().parent_path() / TK_INSTALLED_LIBDIR / exe.filename() / kModuleFile);
+  places.push_back(exe.parent_path().parent_path() / TK_INSTALLED_MODULES / exe.filename() / kModuleFile);
   return places;
 }
 
