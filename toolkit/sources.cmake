@@ -32,12 +32,17 @@ set(TK_SDL2_SOURCES
 set(TK_SDL3_SOURCES
   backend/sdl3/sdl3_backend.cpp backend/sdl3/sdl3_events.cpp backend/sdl3/sdl3_native.cpp
   backend/sdl3/sdl3_session.cpp)
+# Screen readers for the SDL back ends: the loader goes into the toolkit, the bridge into a module of
+# its own (tk_atspi.so), loaded only when a screen reader may listen.
+set(TK_ATSPI_LOADER_SOURCES backend/atspi/atspi_loader.cpp)
+set(TK_ATSPI_MODULE_SOURCES backend/atspi/atspi_module.cpp)
 set(TK_DESKTOP_REGISTRY_SOURCES backend/backends.cpp)
 set(TK_WEB_SOURCES backend/web/web_backend.cpp)
 set(TK_BROWSER_REGISTRY_SOURCES backend/web/web_backends.cpp)
 
 foreach(list TK_CORE_SOURCES TK_RASTER_SOURCES TK_CODEC_SOURCES TK_TEXT_SOURCES TK_TEXT_DESKTOP_SOURCES
     TK_TEXT_BROWSER_SOURCES TK_UI_SOURCES TK_HEADLESS_SOURCES TK_NATIVE_SOURCES TK_SDL2_SOURCES TK_SDL3_SOURCES
+    TK_ATSPI_LOADER_SOURCES TK_ATSPI_MODULE_SOURCES
     TK_DESKTOP_REGISTRY_SOURCES
     TK_WEB_SOURCES TK_BROWSER_REGISTRY_SOURCES)
   list(TRANSFORM ${list} PREPEND ${TK_SRC}/)

@@ -104,11 +104,7 @@ for prog in tileslide picjigsaw bmpshow; do
     keys=()
     [ "${IS_GAME[$prog]}" = 1 ] && keys=("Klávesy:")
     for want in "Použitie: $prog [--help | --version]$file" "${SLOVAK_SUMMARY[$prog]}" "Premenné prostredia:" \
-<<<<<<< HEAD
-                "  TK_BACKEND  okenný systém: $SDL_BACKEND (predvolený) alebo headless (bez okna, pre skripty)"; do
-=======
-                "  TK_BACKEND  okenný systém: sdl2 (predvolený) alebo headless (bez okna, pre skripty)" "${keys[@]}"; do
->>>>>>> main
+                "  TK_BACKEND  okenný systém: $SDL_BACKEND (predvolený) alebo headless (bez okna, pre skripty)" "${keys[@]}"; do
       grep -qxF -- "$want" "$TMP/slovak" ||
         { echo "FAIL: $prog --help with $setting has no line '$want':" >&2; cat "$TMP/slovak" >&2; exit 1; }
     done

@@ -21,7 +21,8 @@ constexpr BackendEntry kBackends[] = {
      .create = OpenSdl3,
      .isDefault = true,
      .settings = TrNoop(
-         "  TK_VIDEO    the display sdl3 uses: x11 or wayland (default: Wayland in a Wayland session)\n")},
+         "  TK_VIDEO    the display sdl3 uses: x11 or wayland (default: Wayland in a Wayland session)\n"
+         "  TK_ATSPI    1 or 0: the screen readers' bridge always or never (default: while one runs)\n")},
     kHeadlessEntry,
 };
 #else
@@ -32,7 +33,8 @@ constexpr BackendEntry kBackends[] = {
      .create = OpenSdl2,
      .isDefault = true,
      .settings = TrNoop(
-         "  TK_VIDEO    the display sdl2 uses: x11 or wayland (default: Wayland in a Wayland session)\n")},
+         "  TK_VIDEO    the display sdl2 uses: x11 or wayland (default: Wayland in a Wayland session)\n"
+         "  TK_ATSPI    1 or 0: the screen readers' bridge always or never (default: while one runs)\n")},
     kHeadlessEntry,
 };
 #endif

@@ -11,6 +11,7 @@
 #include "backend/sdl2/sdl2_native.h"
 #include "core/error.h"
 #include "core/program_identity.h"
+#include "core/whole_file.h"
 
 namespace tk {
 
@@ -73,9 +74,13 @@ void SetProgramIcon(SDL_Window* window) {
 Sdl2Backend::Sdl2Backend() : scale_(ChooseScale(std::getenv("TK_SCALE"), AskDesktop(session_.x11()))) {
   SDL_CaptureMouse(SDL_FALSE);
   SDL_AddEventWatch(&Sdl2Backend::watchEvents, this);
+  // Nothing of the bridge is loaded unless a screen reader may listen.
+  a11yWake_ = SDL_RegisterEvents(1);
+  if (a11yWake_ != static_cast<Uint32>(-1)) a11y_ = atspi::Bridge::Open(*this, ExecutableFile().filename().string());
 }
 
 Sdl2Backend::~Sdl2Backend() {
+  a11y_.reset();  // its watch thread pushes SDL events: stopped while SDL is still up
   SDL_DelEventWatch(&Sdl2Backend::watchEvents, this);
   if (systemCapture_) SDL_CaptureMouse(SDL_FALSE);
   windows_.clear();
@@ -155,6 +160,7 @@ WindowId Sdl2Backend::createWindow(const WindowOptions& options) {
     throw Exception("Cannot draw in a window on " + std::string(SDL_GetCurrentVideoDriver()) + ": " +
                     SDL_GetError());
   windows_.insert_or_assign(id, std::move(w));
+  if (a11y_) a11y_->windowCreated(id, options.title, options.modal);
   return id;
 }
 
@@ -162,6 +168,7 @@ void Sdl2Backend::destroyWindow(WindowId id) {
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
   if (captured_ == id) setCapture(id, false);
+  if (a11y_) a11y_->windowDestroyed(id);
   const bool modal = it->second.options.modal;
   const WindowId owner = it->second.options.owner;
   native::ForgetXWindow(it->second.xid);
@@ -254,6 +261,40 @@ void Sdl2Backend::setCapture(WindowId id, bool on) {
     captured_ = 0;
     systemCapture_ = false;
   }
+}
+
+void Sdl2Backend::describe(WindowId id, const std::vector<AccessiblePart>& parts) {
+  if (a11y_) a11y_->describe(id, parts);
+}
+
+void Sdl2Backend::announce(WindowId id, const std::string& text) {
+  if (a11y_) a11y_->announce(id, text);
+}
+
+// The bridge's watch thread found the bus readable: an event of ours ends the wait, and the event
+// reader has the bridge serve the bus on this thread.
+void Sdl2Backend::wake() {
+  SDL_Event e{};
+  e.type = a11yWake_;
+  SDL_PushEvent(&e);
+}
+
+void Sdl2Backend::activate(WindowId id, const std::string& control) {
+  Event e;
+  e.type = Event::Type::Activate;
+  e.window = id;
+  e.target = control;
+  activations_.push_back(std::move(e));
+}
+
+Rect Sdl2Backend::clientOnScreen(WindowId id) {
+  Window* w = find(id);
+  if (w == nullptr) return {};
+  int x = 0, y = 0, width = 0, height = 0;
+  // Wayland tells no client where its windows are: 0, 0 there.
+  if (!session_.wayland()) SDL_GetWindowPosition(w->handle.get(), &x, &y);
+  SDL_GetWindowSizeInPixels(w->handle.get(), &width, &height);
+  return MakeRect(x, y, width, height);
 }
 
 void Sdl2Backend::takeSystemCapture() {

@@ -1,8 +1,10 @@
 // The SDL2 window system: real windows on X11 or Wayland, drawn with our own pixels where the window
 // system takes them (XPutImage, wl_shm) and through SDL's window surfaces elsewhere.
 #pragma once
+#include <deque>
 #include <map>
 
+#include "backend/atspi/atspi_bridge.h"
 #include "backend/native/wayland_present.h"
 #include "backend/native/x11_present.h"
 #include "backend/sdl2/sdl2_events.h"
@@ -16,7 +18,10 @@ namespace tk::sdl {
 // the SDL_Window behind a WindowId with SDL_GetWindowFromID.
 //
 // How SDL's events become the toolkit's is the event reader's business (sdl2_events.h).
-class Sdl2Backend final : public Backend {
+//
+// Screen readers hear the windows through the AT-SPI bridge (backend/atspi), started when the session
+// has one listening: the back end is its host, serving it from the event wait.
+class Sdl2Backend final : public Backend, private atspi::BridgeHost {
  public:
   Sdl2Backend();
   ~Sdl2Backend() override;
@@ -32,6 +37,8 @@ class Sdl2Backend final : public Backend {
   std::optional<Event> pollEvent() override { return events_.poll(); }
   Size screenSize() override;
   void setCapture(WindowId id, bool on) override;
+  void describe(WindowId id, const std::vector<AccessiblePart>& parts) override;
+  void announce(WindowId id, const std::string& text) override;
 
   // Physical pixels per logical pixel, each way.
   int scale() const { return scale_; }
@@ -56,6 +63,11 @@ class Sdl2Backend final : public Backend {
 
   friend class EventReader;
   Window* find(WindowId id);
+  // atspi::BridgeHost
+  void wake() override;
+  void activate(WindowId id, const std::string& control) override;
+  Rect clientOnScreen(WindowId id) override;
+  int pixelScale() override { return scale_; }
   void takeSystemCapture();
   static int SDLCALL watchEvents(void* self, SDL_Event* e);
 
@@ -67,6 +79,10 @@ class Sdl2Backend final : public Backend {
   // SDL's wl_display on Wayland, watched for the compositor's loss.
   void* waylandDisplay_ = nullptr;
   EventReader events_{*this};
+  // The screen readers' bridge, or none; declared after the windows, so it goes first.
+  std::unique_ptr<atspi::Bridge> a11y_;
+  Uint32 a11yWake_ = 0;  // the event type its wake() pushes
+  std::deque<Event> activations_;  // screen readers' presses, not yet handed to the toolkit
 };
 
 }  // namespace tk::sdl

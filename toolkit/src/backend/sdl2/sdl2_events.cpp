@@ -52,6 +52,9 @@ std::optional<Event> EventReader::wait() {
   SDL_Event e;
   while (!gone_) {
     if (auto lost = lostWindow()) return lost;
+    if (auto pressed = activation()) return pressed;
+    // The screen readers' bus is watched while SDL sleeps: readable, it ends the wait (translate).
+    if (backend_.a11y_) backend_.a11y_->beforeWait();
     // SDL_WaitEvent sleeps in the display connection's poll(); it fails only when SDL cannot wait,
     // with 0 or, from SDL's Wayland driver, -1.
     const bool got = SDL_WaitEvent(&e) > 0;
@@ -68,6 +71,7 @@ std::optional<Event> EventReader::poll() {
   SDL_Event e;
   while (!gone_) {
     if (auto lost = lostWindow()) return lost;
+    if (auto pressed = activation()) return pressed;
     const bool got = SDL_PollEvent(&e) > 0;
     EndProgramIfCompositorLost(backend_.waylandDisplay_);
     if (!got) break;
@@ -105,7 +109,21 @@ std::optional<Event> EventReader::lostWindow() {
   return std::nullopt;
 }
 
+// A screen reader's press, for a window still open.
+std::optional<Event> EventReader::activation() {
+  while (!backend_.activations_.empty()) {
+    Event out = std::move(backend_.activations_.front());
+    backend_.activations_.pop_front();
+    if (backend_.find(out.window) != nullptr) return out;
+  }
+  return std::nullopt;
+}
+
 std::optional<Event> EventReader::translate(const SDL_Event& e) {
+  if (backend_.a11y_ && e.type == backend_.a11yWake_) {
+    backend_.a11y_->dispatch();  // its presses come out of activation()
+    return std::nullopt;
+  }
   Event out;
   switch (e.type) {
     case SDL_MOUSEMOTION: {
@@ -313,8 +331,10 @@ std::optional<Event> EventReader::translateWindowEvent(const SDL_WindowEvent& e)
       return out;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       if (backend_.captured_ != 0 && !backend_.systemCapture_) backend_.takeSystemCapture();
+      if (backend_.a11y_) backend_.a11y_->windowFocused(out.window, true);
       return std::nullopt;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (backend_.a11y_) backend_.a11y_->windowFocused(out.window, false);
       out.type = Event::Type::FocusLost;
       return out;
     default:

@@ -11,6 +11,7 @@
 #include "backend/native/x11_errors.h"
 #include "backend/native/x11_resources.h"
 #include "backend/sdl3/sdl3_native.h"
+#include "core/whole_file.h"
 #include "core/error.h"
 #include "core/program_identity.h"
 
@@ -51,9 +52,13 @@ Sdl3Backend::Sdl3Backend() {
   scale_ = native::ChooseScale(std::getenv("TK_SCALE"), desktop);
   SDL_CaptureMouse(false);
   SDL_AddEventWatch(&Sdl3Backend::watchEvents, this);
+  // Nothing of the bridge is loaded unless a screen reader may listen.
+  a11yWake_ = SDL_RegisterEvents(1);
+  if (a11yWake_ != 0) a11y_ = atspi::Bridge::Open(*this, ExecutableFile().filename().string());
 }
 
 Sdl3Backend::~Sdl3Backend() {
+  a11y_.reset();  // its watch thread pushes SDL events: stopped while SDL is still up
   SDL_RemoveEventWatch(&Sdl3Backend::watchEvents, this);
   if (systemCapture_) SDL_CaptureMouse(false);
   windows_.clear();
@@ -152,6 +157,7 @@ WindowId Sdl3Backend::createWindow(const WindowOptions& options) {
     throw Exception("Cannot draw in a window on " + std::string(SDL_GetCurrentVideoDriver()) + ": " +
                     SDL_GetError());
   windows_.insert_or_assign(id, std::move(w));
+  if (a11y_) a11y_->windowCreated(id, options.title, options.modal);
   return id;
 }
 
@@ -159,6 +165,7 @@ void Sdl3Backend::destroyWindow(WindowId id) {
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
   if (captured_ == id) setCapture(id, false);
+  if (a11y_) a11y_->windowDestroyed(id);
   const bool modal = it->second.options.modal;
   const WindowId owner = it->second.options.owner;
   native::ForgetXWindow(it->second.xid);
@@ -241,6 +248,47 @@ Size Sdl3Backend::screenSize() {
   const auto r = UsableScreen();
   if (!r) throw Exception("Cannot read the screen size: " + std::string(SDL_GetError()));
   return {r->w / scale_, r->h / scale_};
+}
+
+void Sdl3Backend::describe(WindowId id, const std::vector<AccessiblePart>& parts) {
+  if (a11y_) a11y_->describe(id, parts);
+}
+
+void Sdl3Backend::announce(WindowId id, const std::string& text) {
+  if (a11y_) a11y_->announce(id, text);
+}
+
+// The bridge's watch thread found the bus readable: an event of ours ends the wait, and the event
+// reader has the bridge serve the bus on this thread.
+void Sdl3Backend::wake() {
+  SDL_Event e{};
+  e.type = a11yWake_;
+  SDL_PushEvent(&e);
+}
+
+void Sdl3Backend::activate(WindowId id, const std::string& control) {
+  Event e;
+  e.type = Event::Type::Activate;
+  e.window = id;
+  e.target = control;
+  activations_.push_back(std::move(e));
+}
+
+Rect Sdl3Backend::clientOnScreen(WindowId id) {
+  Window* w = find(id);
+  if (w == nullptr) return {};
+  int x = 0, y = 0, width = 0, height = 0;
+  // Wayland tells no client where its windows are: 0, 0 there.
+  if (!session_.wayland()) SDL_GetWindowPosition(w->handle.get(), &x, &y);
+  SDL_GetWindowSizeInPixels(w->handle.get(), &width, &height);
+  return MakeRect(x, y, width, height);
+}
+
+// Device pixels per logical pixel: our own factor, and on Wayland the output's on top of it.
+int Sdl3Backend::pixelScale() {
+  if (!session_.wayland() || windows_.empty()) return scale_;
+  const float density = SDL_GetWindowPixelDensity(windows_.begin()->second.handle.get());
+  return std::max(1, static_cast<int>(density + 0.5f)) * scale_;
 }
 
 void Sdl3Backend::setCapture(WindowId id, bool on) {

@@ -4,9 +4,11 @@
 #pragma once
 #include <SDL3/SDL.h>
 
+#include <deque>
 #include <map>
 #include <memory>
 
+#include "backend/atspi/atspi_bridge.h"
 #include "backend/native/wayland_present.h"
 #include "backend/native/x11_present.h"
 #include "backend/sdl3/sdl3_events.h"
@@ -29,7 +31,10 @@ using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 // X11 sizes are pixels and our own whole factor (TK_SCALE, Xft.dpi) enlarges the window, as on SDL 2.
 //
 // How SDL's events become the toolkit's is the event reader's business (sdl3_events.h).
-class Sdl3Backend final : public Backend {
+//
+// Screen readers hear the windows through the AT-SPI bridge (backend/atspi), started when the session
+// has one listening: the back end is its host, serving it from the event wait.
+class Sdl3Backend final : public Backend, private atspi::BridgeHost {
  public:
   Sdl3Backend();
   ~Sdl3Backend() override;
@@ -45,6 +50,8 @@ class Sdl3Backend final : public Backend {
   std::optional<Event> pollEvent() override { return events_.poll(); }
   Size screenSize() override;
   void setCapture(WindowId id, bool on) override;
+  void describe(WindowId id, const std::vector<AccessiblePart>& parts) override;
+  void announce(WindowId id, const std::string& text) override;
 
   // Our own factor (TK_SCALE, Xft.dpi on X11) of device units per logical pixel, each way.
   int scale() const { return scale_; }
@@ -70,6 +77,11 @@ class Sdl3Backend final : public Backend {
 
   friend class EventReader;
   Window* find(WindowId id);
+  // atspi::BridgeHost
+  void wake() override;
+  void activate(WindowId id, const std::string& control) override;
+  Rect clientOnScreen(WindowId id) override;
+  int pixelScale() override;
   void takeSystemCapture();
   void mapped(Window& w);
   static bool SDLCALL watchEvents(void* self, SDL_Event* e);
@@ -82,6 +94,10 @@ class Sdl3Backend final : public Backend {
   // SDL's wl_display on Wayland, watched for the compositor's loss.
   void* waylandDisplay_ = nullptr;
   EventReader events_{*this};
+  // The screen readers' bridge, or none; declared after the windows, so it goes first.
+  std::unique_ptr<atspi::Bridge> a11y_;
+  Uint32 a11yWake_ = 0;            // the event type its wake() pushes
+  std::deque<Event> activations_;  // screen readers' presses, not yet handed to the toolkit
 };
 
 }  // namespace tk::sdl3

@@ -60,6 +60,9 @@ std::optional<Event> EventReader::wait() {
   SDL_Event e;
   while (!gone_) {
     if (auto lost = lostWindow()) return lost;
+    if (auto pressed = activation()) return pressed;
+    // The screen readers' bus is watched while SDL sleeps: readable, it ends the wait (translate).
+    if (backend_.a11y_) backend_.a11y_->beforeWait();
     // SDL_WaitEvent sleeps in the display connection's poll(); it fails only when SDL cannot wait.
     const bool got = SDL_WaitEvent(&e);
     // Once the compositor has gone SDL's Wayland driver sends one SDL_EVENT_QUIT and fails from then
@@ -75,6 +78,7 @@ std::optional<Event> EventReader::poll() {
   SDL_Event e;
   while (!gone_) {
     if (auto lost = lostWindow()) return lost;
+    if (auto pressed = activation()) return pressed;
     // SDL 3 ends each round of polling at a mark it queues as it pumps: an event queued after that
     // mark (pushed since) is read by the next round, started here once.
     bool got = SDL_PollEvent(&e);
@@ -115,7 +119,21 @@ std::optional<Event> EventReader::lostWindow() {
   return std::nullopt;
 }
 
+// A screen reader's press, for a window still open.
+std::optional<Event> EventReader::activation() {
+  while (!backend_.activations_.empty()) {
+    Event out = std::move(backend_.activations_.front());
+    backend_.activations_.pop_front();
+    if (backend_.find(out.window) != nullptr) return out;
+  }
+  return std::nullopt;
+}
+
 std::optional<Event> EventReader::translate(const SDL_Event& e) {
+  if (backend_.a11y_ && e.type == backend_.a11yWake_) {
+    backend_.a11y_->dispatch();  // its presses come out of activation()
+    return std::nullopt;
+  }
   Event out;
   bool press = false;
   switch (e.type) {
@@ -332,8 +350,10 @@ std::optional<Event> EventReader::translateWindowEvent(const SDL_WindowEvent& e)
       return out;
     case SDL_EVENT_WINDOW_FOCUS_GAINED:
       if (backend_.captured_ != 0 && !backend_.systemCapture_) backend_.takeSystemCapture();
+      if (backend_.a11y_) backend_.a11y_->windowFocused(out.window, true);
       return std::nullopt;
     case SDL_EVENT_WINDOW_FOCUS_LOST:
+      if (backend_.a11y_) backend_.a11y_->windowFocused(out.window, false);
       out.type = Event::Type::FocusLost;
       return out;
     default:

@@ -32,6 +32,7 @@ class EventReader {
  private:
   std::optional<Event> translate(const SDL_Event& e);
   std::optional<Event> lostWindow();
+  std::optional<Event> activation();
   std::optional<Event> translateWindowEvent(const SDL_WindowEvent& e);
   std::optional<Event> translateDrop(const SDL_DropEvent& e);
   unsigned shiftBits(SDL_Keymod mods) const;

@@ -1,0 +1,70 @@
+// Screen readers on the desktop: a back end's windows on the session's accessibility bus (AT-SPI),
+// through ATK and its AT-SPI bridge, loaded only when a screen reader may listen.
+//
+// The bridge lives in a module of its own (tk_atspi.so, beside the program in a build, installed in
+// lib/desktop-trio/<program>/), so that a program run without a screen reader loads none of ATK, GLib
+// or the bridge: Open asks the session bus first and loads the module only when the accessibility bus
+// is enabled.
+//
+// A back end hooks it in at five points, all on its own thread:
+//   1. Open() once, after its video is up; keep the pointer (nullptr: no screen reader, do nothing more).
+//   2. windowCreated / windowDestroyed / windowFocused as its windows come, go and take the keyboard.
+//   3. Backend::describe and Backend::announce passed on as they come.
+//   4. beforeWait() just before it sleeps for input; and when its BridgeHost::wake() is answered (an
+//      event of its own in its queue), dispatch() on its thread.
+//   5. BridgeHost::activate: a screen reader's press, to be returned as an Event::Activate.
+// The bus is served from the back end's own wait: a thread of the bridge sleeps on the bus's file
+// descriptors and only calls wake() when one is readable, so an idle program wakes no more than before.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/geometry.h"
+#include "ui/window_system.h"
+
+namespace tk::atspi {
+
+// What the bridge asks of the back end.
+class BridgeHost {
+ public:
+  virtual ~BridgeHost() = default;
+  // Called from the bridge's own thread: make the back end's wait return soon and call
+  // Bridge::dispatch on the back end's thread (SDL_PushEvent of an event type of its own).
+  virtual void wake() = 0;
+  // A screen reader pressed `control` of window `id`: an Event::Activate to hand to the toolkit.
+  virtual void activate(WindowId id, const std::string& control) = 0;
+  // The window's client area on the screen in physical pixels (its place is 0, 0 where the window
+  // system does not say, as on Wayland), and physical pixels per logical pixel.
+  virtual Rect clientOnScreen(WindowId id) = 0;
+  virtual int pixelScale() = 0;
+};
+
+class Bridge {
+ public:
+  // The bridge, started, when a screen reader may listen; nullptr otherwise, with nothing loaded.
+  // NO_AT_BRIDGE=1 or TK_ATSPI=0 turn it off, TK_ATSPI=1 turns it on whenever an accessibility bus
+  // can be reached; otherwise it starts when the session bus's org.a11y.Bus says IsEnabled or
+  // ScreenReaderEnabled. `program` names the application on the bus.
+  static std::unique_ptr<Bridge> Open(BridgeHost& host, const std::string& program);
+
+  virtual ~Bridge() = default;
+  // A window made (a modal box is an alert) and gone; whether it has the keyboard focus.
+  virtual void windowCreated(WindowId id, const std::string& title, bool modal) = 0;
+  virtual void windowDestroyed(WindowId id) = 0;
+  virtual void windowFocused(WindowId id, bool focused) = 0;
+  // Backend::describe and Backend::announce.
+  virtual void describe(WindowId id, const std::vector<AccessiblePart>& parts) = 0;
+  virtual void announce(WindowId id, const std::string& text) = 0;
+  // Before the back end sleeps: serves what is ready and hands the bus's descriptors to the watch.
+  virtual void beforeWait() = 0;
+  // After BridgeHost::wake(): serves the bus (method calls of screen readers, timeouts).
+  virtual void dispatch() = 0;
+};
+
+// What the module exports: makes the started bridge, or nullptr when no accessibility bus answers.
+using CreateBridgeFunction = Bridge* (*)(BridgeHost& host, const char* program);
+inline constexpr const char* kCreateBridgeSymbol = "tk_atspi_create_bridge";
+inline constexpr const char* kModuleFile = "tk_atspi.so";
+
+}  // namespace tk::atspi

@@ -1,0 +1,766 @@
+// The AT-SPI bridge module: each window an ATK object tree the AT-SPI bridge (libatk-bridge) puts on
+// the accessibility bus, and the bus served from the back end's event wait through a GLib main
+// context iterated by hand.
+//
+// The tree: the application (named after the program) holds one frame per window (an alert for a
+// modal box, described by its text), and each frame the parts of its description: a push button
+// whose action presses it, a panel of labels for lines of text, a table of cells for a grid.
+//
+// The wait: the back end's thread owns GLib's default context. Before the back end sleeps, beforeWait
+// dispatches what is ready, prepares the next iteration and hands its descriptors and time-out to a
+// watch thread, which sleeps in poll() and only wakes the back end (BridgeHost::wake) when one of them
+// is readable or the time-out passes. dispatch() then completes the iteration on the back end's thread.
+// The watch thread never touches GLib, ATK or the tree.
+#include <atk-bridge.h>
+#include <atk/atk.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "backend/atspi/atspi_bridge.h"
+
+namespace tk::atspi {
+namespace {
+
+// ---------------------------------------------------------------------------------------------------
+// The ATK objects. One instance type for every node; the kinds differ by the interfaces their types
+// implement (the bridge tells a screen reader which interfaces an object has from its type).
+
+enum class Kind { Application, Frame, Button, Panel, Label, Table, Cell };
+
+struct Node;
+class AtspiBridge;
+
+struct TkAccessible {
+  AtkObject parent;
+  Node* node;
+};
+struct TkAccessibleClass {
+  AtkObjectClass parent;
+};
+
+// What a node says, kept beside its ATK object.
+struct Node {
+  Kind kind = Kind::Label;
+  AtspiBridge* bridge = nullptr;
+  AtkObject* object = nullptr;  // its TkAccessible, owned by the node's parent
+  Node* parent = nullptr;
+  std::vector<Node*> children;
+  WindowId window = 0;
+  Rect bounds;  // logical pixels within the window's client area (the frame: the whole client area)
+  std::string control;  // a button's control, as Activate names it
+  std::string text;     // a label's text
+  int columns = 0;      // a table's
+  int row = 0, column = 0;  // a cell's
+  bool focused = false;     // the part has the window's focus (shown while the window has the keyboard)
+  bool active = false;      // a frame: its window has the keyboard
+};
+
+AtkObjectClass* g_parentClass = nullptr;
+
+Node* NodeOf(gpointer object) { return reinterpret_cast<TkAccessible*>(object)->node; }
+
+gint GetChildCount(AtkObject* object) {
+  Node* n = NodeOf(object);
+  return n ? static_cast<gint>(n->children.size()) : 0;
+}
+
+AtkObject* RefChild(AtkObject* object, gint i) {
+  Node* n = NodeOf(object);
+  if (!n || i < 0 || i >= static_cast<gint>(n->children.size())) return nullptr;
+  return ATK_OBJECT(g_object_ref(n->children[static_cast<size_t>(i)]->object));
+}
+
+gint IndexInParent(AtkObject* object) {
+  Node* n = NodeOf(object);
+  if (!n || !n->parent) return -1;
+  const auto& siblings = n->parent->children;
+  return static_cast<gint>(std::find(siblings.begin(), siblings.end(), n) - siblings.begin());
+}
+
+bool WindowActive(const Node* n) {
+  while (n && n->kind != Kind::Frame) n = n->parent;
+  return n && n->active;
+}
+
+AtkStateSet* RefStateSet(AtkObject* object) {
+  AtkStateSet* set = g_parentClass->ref_state_set(object);
+  Node* n = NodeOf(object);
+  if (!n) {
+    atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
+    return set;
+  }
+  for (AtkStateType s : {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_VISIBLE, ATK_STATE_SHOWING})
+    atk_state_set_add_state(set, s);
+  switch (n->kind) {
+    case Kind::Frame:
+      if (n->active) atk_state_set_add_state(set, ATK_STATE_ACTIVE);
+      if (atk_object_get_role(object) == ATK_ROLE_ALERT) atk_state_set_add_state(set, ATK_STATE_MODAL);
+      break;
+    case Kind::Button:
+      atk_state_set_add_state(set, ATK_STATE_FOCUSABLE);
+      if (n->focused && WindowActive(n)) atk_state_set_add_state(set, ATK_STATE_FOCUSED);
+      break;
+    case Kind::Label:
+      atk_state_set_add_state(set, ATK_STATE_MULTI_LINE);
+      break;
+    default:
+      break;
+  }
+  return set;
+}
+
+void ClassInit(gpointer klass, gpointer) {
+  g_parentClass = ATK_OBJECT_CLASS(g_type_class_peek_parent(klass));
+  AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+  atk->get_n_children = GetChildCount;
+  atk->ref_child = RefChild;
+  atk->get_index_in_parent = IndexInParent;
+  atk->ref_state_set = RefStateSet;
+}
+
+// Component: where a node lies on the screen.
+Rect ScreenRect(const Node* n, AtkCoordType coords);
+
+void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
+  Node* n = NodeOf(component);
+  const Rect r = n ? ScreenRect(n, coords) : Rect{};
+  if (x) *x = r.left;
+  if (y) *y = r.top;
+  if (width) *width = r.width();
+  if (height) *height = r.height();
+}
+
+AtkLayer GetLayer(AtkComponent* component) {
+  Node* n = NodeOf(component);
+  return n && n->kind == Kind::Frame ? ATK_LAYER_WINDOW : ATK_LAYER_WIDGET;
+}
+
+void ComponentInit(gpointer iface, gpointer) {
+  auto* c = static_cast<AtkComponentIface*>(iface);
+  c->get_extents = GetExtents;
+  c->get_layer = GetLayer;
+}
+
+// Action: a button's one action, "click", which presses it.
+gint ActionCount(AtkAction*) { return 1; }
+gboolean DoAction(AtkAction* action, gint i);
+const gchar* ActionName(AtkAction*, gint i) { return i == 0 ? "click" : nullptr; }
+const gchar* ActionDescription(AtkAction*, gint i) { return i == 0 ? "Presses the button" : nullptr; }
+
+void ActionInit(gpointer iface, gpointer) {
+  auto* a = static_cast<AtkActionIface*>(iface);
+  a->get_n_actions = ActionCount;
+  a->do_action = DoAction;
+  a->get_name = ActionName;
+  a->get_description = ActionDescription;
+}
+
+// Text: a label's characters.
+gchar* GetText(AtkText* t, gint start, gint end) {
+  Node* n = NodeOf(t);
+  if (!n) return g_strdup("");
+  const glong length = g_utf8_strlen(n->text.c_str(), -1);
+  if (end < 0 || end > length) end = static_cast<gint>(length);
+  start = std::clamp<gint>(start, 0, end);
+  return g_utf8_substring(n->text.c_str(), start, end);
+}
+gint CharacterCount(AtkText* t) {
+  Node* n = NodeOf(t);
+  return n ? static_cast<gint>(g_utf8_strlen(n->text.c_str(), -1)) : 0;
+}
+gunichar CharacterAt(AtkText* t, gint offset) {
+  Node* n = NodeOf(t);
+  if (!n || offset < 0 || offset >= CharacterCount(t)) return 0;
+  return g_utf8_get_char(g_utf8_offset_to_pointer(n->text.c_str(), offset));
+}
+gint CaretOffset(AtkText*) { return -1; }
+
+void TextInit(gpointer iface, gpointer) {
+  auto* t = static_cast<AtkTextIface*>(iface);
+  t->get_text = GetText;
+  t->get_character_count = CharacterCount;
+  t->get_character_at_offset = CharacterAt;
+  t->get_caret_offset = CaretOffset;
+}
+
+// Table: a grid's cells, `columns` to a row.
+gint TableColumns(AtkTable* t) {
+  Node* n = NodeOf(t);
+  return n ? std::max(1, n->columns) : 0;
+}
+gint TableRows(AtkTable* t) {
+  Node* n = NodeOf(t);
+  if (!n) return 0;
+  const int c = std::max(1, n->columns);
+  return static_cast<gint>((n->children.size() + static_cast<size_t>(c) - 1) / static_cast<size_t>(c));
+}
+gint TableIndexAt(AtkTable* t, gint row, gint column) {
+  Node* n = NodeOf(t);
+  if (!n || row < 0 || column < 0 || column >= TableColumns(t)) return -1;
+  const size_t i = static_cast<size_t>(row) * static_cast<size_t>(TableColumns(t)) + static_cast<size_t>(column);
+  return i < n->children.size() ? static_cast<gint>(i) : -1;
+}
+AtkObject* TableRefAt(AtkTable* t, gint row, gint column) {
+  const gint i = TableIndexAt(t, row, column);
+  return i < 0 ? nullptr : RefChild(ATK_OBJECT(t), i);
+}
+gint TableRowAt(AtkTable* t, gint index) { return index < 0 ? -1 : index / TableColumns(t); }
+gint TableColumnAt(AtkTable* t, gint index) { return index < 0 ? -1 : index % TableColumns(t); }
+
+void TableInit(gpointer iface, gpointer) {
+  auto* t = static_cast<AtkTableIface*>(iface);
+  t->ref_at = TableRefAt;
+  t->get_index_at = TableIndexAt;
+  t->get_row_at_index = TableRowAt;
+  t->get_column_at_index = TableColumnAt;
+  t->get_n_columns = TableColumns;
+  t->get_n_rows = TableRows;
+}
+
+// TableCell: where a cell lies in its table.
+gboolean CellPosition(AtkTableCell* cell, gint* row, gint* column) {
+  Node* n = NodeOf(cell);
+  if (!n) return FALSE;
+  if (row) *row = n->row;
+  if (column) *column = n->column;
+  return TRUE;
+}
+gint CellSpan(AtkTableCell*) { return 1; }
+AtkObject* CellTable(AtkTableCell* cell) {
+  Node* n = NodeOf(cell);
+  return n && n->parent ? ATK_OBJECT(g_object_ref(n->parent->object)) : nullptr;
+}
+gboolean CellRowColumnSpan(AtkTableCell* cell, gint* row, gint* column, gint* rowSpan, gint* columnSpan) {
+  if (rowSpan) *rowSpan = 1;
+  if (columnSpan) *columnSpan = 1;
+  return CellPosition(cell, row, column);
+}
+
+void CellInit(gpointer iface, gpointer) {
+  auto* c = static_cast<AtkTableCellIface*>(iface);
+  c->get_position = CellPosition;
+  c->get_column_span = CellSpan;
+  c->get_row_span = CellSpan;
+  c->get_table = CellTable;
+  c->get_row_column_span = CellRowColumnSpan;
+}
+
+void WindowInit(gpointer, gpointer) {}  // AtkWindow has signals only
+
+// The GType of each kind, registered once: one instance type with the interfaces the kind needs.
+GType TypeOf(Kind kind) {
+  static std::map<Kind, GType>& types = *new std::map<Kind, GType>;  // never destroyed, as g_hooks below
+  if (auto it = types.find(kind); it != types.end()) return it->second;
+  static const char* const names[] = {"TkAtspiApplication", "TkAtspiFrame", "TkAtspiButton", "TkAtspiPanel",
+                                      "TkAtspiLabel",       "TkAtspiTable", "TkAtspiCell"};
+  const GType type = g_type_register_static_simple(ATK_TYPE_OBJECT, names[static_cast<int>(kind)],
+                                                   sizeof(TkAccessibleClass), ClassInit, sizeof(TkAccessible),
+                                                   nullptr, GTypeFlags(0));
+  auto add = [type](GType iface, GInterfaceInitFunc init) {
+    const GInterfaceInfo info{init, nullptr, nullptr};
+    g_type_add_interface_static(type, iface, &info);
+  };
+  if (kind != Kind::Application) add(ATK_TYPE_COMPONENT, ComponentInit);
+  if (kind == Kind::Frame) add(ATK_TYPE_WINDOW, WindowInit);
+  if (kind == Kind::Button) add(ATK_TYPE_ACTION, ActionInit);
+  if (kind == Kind::Label) add(ATK_TYPE_TEXT, TextInit);
+  if (kind == Kind::Table) add(ATK_TYPE_TABLE, TableInit);
+  if (kind == Kind::Cell) add(ATK_TYPE_TABLE_CELL, CellInit);
+  types[kind] = type;
+  return type;
+}
+
+AtkRole RoleOf(Kind kind) {
+  switch (kind) {
+    case Kind::Application:
+      return ATK_ROLE_APPLICATION;
+    case Kind::Frame:
+      return ATK_ROLE_FRAME;
+    case Kind::Button:
+      return ATK_ROLE_PUSH_BUTTON;
+    case Kind::Panel:
+      return ATK_ROLE_PANEL;
+    case Kind::Label:
+      return ATK_ROLE_LABEL;
+    case Kind::Table:
+      return ATK_ROLE_TABLE;
+    case Kind::Cell:
+      return ATK_ROLE_TABLE_CELL;
+  }
+  return ATK_ROLE_UNKNOWN;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The tree's upkeep: nodes made, named, added to and taken from their parents, with the events a
+// screen reader follows (the bridge sends them only while one listens).
+
+Node* MakeNode(AtspiBridge* bridge, Kind kind, Node* parent, WindowId window) {
+  auto* n = new Node;
+  n->kind = kind;
+  n->bridge = bridge;
+  n->window = window;
+  n->parent = parent;
+  n->object = ATK_OBJECT(g_object_new(TypeOf(kind), nullptr));
+  reinterpret_cast<TkAccessible*>(n->object)->node = n;
+  atk_object_initialize(n->object, nullptr);
+  atk_object_set_role(n->object, RoleOf(kind));
+  if (parent) atk_object_set_parent(n->object, parent->object);
+  return n;
+}
+
+void SetName(Node* n, const std::string& name) {
+  const gchar* now = atk_object_get_name(n->object);
+  if (now == nullptr ? name.empty() : name == now) return;
+  atk_object_set_name(n->object, name.c_str());
+}
+
+void SetDescription(Node* n, const std::string& text) {
+  const gchar* now = atk_object_get_description(n->object);
+  if (now == nullptr ? text.empty() : text == now) return;
+  atk_object_set_description(n->object, text.c_str());
+}
+
+void SetFocused(Node* n, bool focused) {
+  const bool before = n->focused && WindowActive(n);
+  n->focused = focused;
+  const bool after = n->focused && WindowActive(n);
+  if (before != after) atk_object_notify_state_change(n->object, ATK_STATE_FOCUSED, after);
+}
+
+// Frees a node and what it holds; its object goes once the bridge has let go of it too.
+void Release(Node* n) {
+  for (Node* c : n->children) Release(c);
+  n->children.clear();
+  reinterpret_cast<TkAccessible*>(n->object)->node = nullptr;
+  atk_object_notify_state_change(n->object, ATK_STATE_DEFUNCT, TRUE);
+  g_object_unref(n->object);
+  delete n;
+}
+
+void AddChild(Node* parent, Node* child, size_t at) {
+  parent->children.insert(parent->children.begin() + static_cast<std::ptrdiff_t>(at), child);
+  g_signal_emit_by_name(parent->object, "children-changed::add", static_cast<guint>(at), child->object);
+}
+
+void RemoveChild(Node* parent, size_t at) {
+  Node* child = parent->children[at];
+  parent->children.erase(parent->children.begin() + static_cast<std::ptrdiff_t>(at));
+  g_signal_emit_by_name(parent->object, "children-changed::remove", static_cast<guint>(at), child->object);
+  Release(child);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The watch thread: sleeps on the descriptors of the context's iteration and wakes the back end.
+
+class Watch {
+ public:
+  explicit Watch(BridgeHost& host) : host_(host), interrupt_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    thread_ = std::thread([this] { run(); });
+  }
+  ~Watch() {
+    {
+      std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    poke();
+    changed_.notify_all();
+    thread_.join();
+    close(interrupt_);
+  }
+
+  // Sleeps on `fds` (their revents are written back once it returns) for at most `timeout` ms (-1:
+  // no limit), then calls the host's wake().
+  void arm(GPollFD* fds, int count, int timeout) {
+    std::lock_guard lock(mutex_);
+    fds_ = fds;
+    count_ = count;
+    timeout_ = timeout;
+    armed_ = true;
+    changed_.notify_all();
+  }
+
+  // Stops the watch; the descriptors' revents then say what it saw (nothing, when it did not finish).
+  void disarm() {
+    std::unique_lock lock(mutex_);
+    if (!armed_) return;
+    if (!polling_) {
+      armed_ = false;
+      for (int i = 0; i < count_; ++i) fds_[i].revents = 0;
+      return;
+    }
+    poke();
+    changed_.wait(lock, [this] { return !polling_; });
+  }
+
+ private:
+  void poke() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = write(interrupt_, &one, sizeof one);
+  }
+
+  void run() {
+    std::unique_lock lock(mutex_);
+    std::vector<pollfd> p;
+    for (;;) {
+      changed_.wait(lock, [this] { return quit_ || armed_; });
+      if (quit_) return;
+      p.assign(static_cast<size_t>(count_) + 1, pollfd{});
+      for (int i = 0; i < count_; ++i) p[static_cast<size_t>(i)] = {fds_[i].fd, static_cast<short>(fds_[i].events), 0};
+      p.back() = {interrupt_, POLLIN, 0};
+      const int timeout = timeout_;
+      polling_ = true;
+      lock.unlock();
+      std::uint64_t drained = 0;
+      [[maybe_unused]] ssize_t n = read(interrupt_, &drained, sizeof drained);  // a stop already answered
+      int ready = 0;
+      do {
+        ready = poll(p.data(), p.size(), timeout);
+      } while (ready < 0 && errno == EINTR);
+      lock.lock();
+      for (int i = 0; i < count_; ++i) fds_[i].revents = static_cast<gushort>(p[static_cast<size_t>(i)].revents);
+      const bool stopped = p.back().revents != 0;
+      polling_ = false;
+      armed_ = false;
+      changed_.notify_all();
+      if (!stopped && !quit_) host_.wake();
+    }
+  }
+
+  BridgeHost& host_;
+  int interrupt_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  GPollFD* fds_ = nullptr;
+  int count_ = 0;
+  int timeout_ = -1;
+  bool armed_ = false;
+  bool polling_ = false;
+  bool quit_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// The root ATK asks for, through the AtkUtil class: the bridge's application object.
+
+AtkObject* g_root = nullptr;
+
+AtkObject* GetRoot() { return g_root; }
+const gchar* ToolkitName() { return "tk"; }
+const gchar* ToolkitVersion() { return "1.0"; }
+
+// Global event listeners ("Gtk:AtkObject:state-change", "Atk:AtkWindow:activate"): an emission hook
+// on the signal named after the type named. Event types of other forms have nothing to hook.
+struct Hook {
+  guint signal;
+  gulong hook;
+};
+// Never destroyed: the bridge goes with the back end, which can outlive this module's static objects
+// (the application is a static object made before the module was loaded).
+std::map<guint, Hook>& g_hooks = *new std::map<guint, Hook>;
+guint g_nextListener = 1;
+
+guint AddListener(GSignalEmissionHook listener, const gchar* eventType) {
+  gchar** parts = g_strsplit(eventType, ":", 3);
+  guint id = 0;
+  if (g_strv_length(parts) == 3) {
+    const GType type = g_type_from_name(parts[1]);
+    const guint signal = type ? g_signal_lookup(parts[2], type) : 0;
+    if (signal != 0) {
+      const gulong hook = g_signal_add_emission_hook(signal, 0, listener, g_strdup(eventType), g_free);
+      id = g_nextListener++;
+      g_hooks[id] = {signal, hook};
+    }
+  }
+  g_strfreev(parts);
+  return id;
+}
+
+void RemoveListener(guint id) {
+  auto it = g_hooks.find(id);
+  if (it == g_hooks.end()) return;
+  g_signal_remove_emission_hook(it->second.signal, it->second.hook);
+  g_hooks.erase(it);
+}
+
+void InstallUtil() {
+  auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
+  util->get_root = GetRoot;
+  util->get_toolkit_name = ToolkitName;
+  util->get_toolkit_version = ToolkitVersion;
+  util->add_global_event_listener = AddListener;
+  util->remove_global_event_listener = RemoveListener;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+class AtspiBridge final : public Bridge {
+ public:
+  AtspiBridge(BridgeHost& host, const char* program) : host_(host) {
+    InstallUtil();
+    root_ = MakeNode(this, Kind::Application, nullptr, 0);
+    atk_object_set_name(root_->object, program);
+    g_root = root_->object;
+    context_ = g_main_context_default();
+    g_main_context_acquire(context_);
+  }
+
+  bool start() {
+    // The bridge reads no options of ours; it only looks through argv for its own.
+    int argc = 0;
+    char** argv = nullptr;
+    if (atk_bridge_adaptor_init(&argc, &argv) != 0) return false;
+    watch_ = std::make_unique<Watch>(host_);
+    return true;
+  }
+
+  ~AtspiBridge() override {
+    watch_.reset();
+    // The bridge says goodbye through the tree, so it goes while the tree is whole; the frames go
+    // with the application.
+    atk_bridge_adaptor_cleanup();
+    frames_.clear();
+    g_root = nullptr;
+    Release(root_);
+    g_main_context_release(context_);
+  }
+
+  void windowCreated(WindowId id, const std::string& title, bool modal) override {
+    dirty_ = true;
+    Node* frame = MakeNode(this, Kind::Frame, root_, id);
+    if (modal) atk_object_set_role(frame->object, ATK_ROLE_ALERT);
+    SetName(frame, title);
+    frames_[id] = frame;
+    AddChild(root_, frame, root_->children.size());
+    g_signal_emit_by_name(frame->object, "create");
+  }
+
+  void windowDestroyed(WindowId id) override {
+    auto it = frames_.find(id);
+    if (it == frames_.end()) return;
+    dirty_ = true;
+    Node* frame = it->second;
+    frames_.erase(it);
+    if (frame->active) g_signal_emit_by_name(frame->object, "deactivate");
+    g_signal_emit_by_name(frame->object, "destroy");
+    auto& siblings = root_->children;
+    RemoveChild(root_, static_cast<size_t>(std::find(siblings.begin(), siblings.end(), frame) - siblings.begin()));
+  }
+
+  void windowFocused(WindowId id, bool focused) override {
+    Node* frame = find(id);
+    if (!frame || frame->active == focused) return;
+    dirty_ = true;
+    frame->active = focused;
+    atk_object_notify_state_change(frame->object, ATK_STATE_ACTIVE, focused);
+    g_signal_emit_by_name(frame->object, focused ? "activate" : "deactivate");
+    for (Node* c : frame->children)
+      if (c->focused) atk_object_notify_state_change(c->object, ATK_STATE_FOCUSED, focused);
+  }
+
+  void describe(WindowId id, const std::vector<AccessiblePart>& parts) override {
+    Node* frame = find(id);
+    if (!frame) return;
+    dirty_ = true;
+    std::vector<Node*> next;
+    std::vector<Node*> old = frame->children;
+    for (const AccessiblePart& part : parts) {
+      Node* n = nullptr;
+      for (Node*& o : old)
+        if (o && fits(o, part)) {
+          n = std::exchange(o, nullptr);
+          break;
+        }
+      if (!n) n = make(frame, part);
+      update(n, part);
+      next.push_back(n);
+    }
+    // Gone first, then the new ones in their places.
+    for (size_t i = frame->children.size(); i-- > 0;)
+      if (std::find(next.begin(), next.end(), frame->children[i]) == next.end()) RemoveChild(frame, i);
+    for (size_t i = 0; i < next.size(); ++i) {
+      auto& kids = frame->children;
+      const auto at = std::find(kids.begin(), kids.end(), next[i]);
+      if (at == kids.end()) {
+        AddChild(frame, next[i], i);
+      } else if (static_cast<size_t>(at - kids.begin()) != i) {
+        kids.erase(at);
+        kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(i), next[i]);
+      }
+    }
+    // A box says its text as its description.
+    if (atk_object_get_role(frame->object) == ATK_ROLE_ALERT) {
+      std::string text;
+      for (const AccessiblePart& part : parts)
+        if (part.role == AccessiblePart::Role::Text)
+          for (const std::string& line : part.items) text += (text.empty() ? "" : "\n") + line;
+      SetDescription(frame, text);
+    }
+    for (size_t i = 0; i < parts.size(); ++i) SetFocused(next[i], parts[i].focused);
+  }
+
+  void announce(WindowId id, const std::string& text) override {
+    Node* frame = find(id);
+    if (!frame) return;
+    dirty_ = true;
+    // ATK 2.50 and later say it as a notification with its politeness (1: polite); 2.46 knows only
+    // the announcement. The bridge sends either as the bus's announcement event.
+    if (g_signal_lookup("notification", ATK_TYPE_OBJECT) != 0)
+      g_signal_emit_by_name(frame->object, "notification", text.c_str(), 1);
+    else
+      g_signal_emit_by_name(frame->object, "announcement", text.c_str());
+  }
+
+  void beforeWait() override {
+    if (watching_ && !dirty_) return;
+    serve();
+  }
+
+  void dispatch() override { serve(); }
+
+  Rect screenRect(const Node* n, AtkCoordType coords) {
+    const Node* frame = n;
+    while (frame && frame->kind != Kind::Frame) frame = frame->parent;
+    if (!frame) return {};
+    const Rect client = host_.clientOnScreen(frame->window);
+    const int k = host_.pixelScale();
+    Rect r = n->kind == Kind::Frame
+                 ? MakeRect(0, 0, client.width(), client.height())
+                 : MakeRect(n->bounds.left * k, n->bounds.top * k, n->bounds.width() * k, n->bounds.height() * k);
+    if (coords == ATK_XY_SCREEN) r = MakeRect(r.left + client.left, r.top + client.top, r.width(), r.height());
+    return r;
+  }
+
+  BridgeHost& host() { return host_; }
+
+ private:
+  Node* find(WindowId id) {
+    auto it = frames_.find(id);
+    return it == frames_.end() ? nullptr : it->second;
+  }
+
+  static Kind KindOf(const AccessiblePart& part) {
+    switch (part.role) {
+      case AccessiblePart::Role::Button:
+        return Kind::Button;
+      case AccessiblePart::Role::Grid:
+        return Kind::Table;
+      case AccessiblePart::Role::Text:
+        break;
+    }
+    return Kind::Panel;
+  }
+
+  // Whether node `n` can show `part` by changing in place: same control, kind and number of items,
+  // so that a screen reader keeps its place in it.
+  static bool fits(const Node* n, const AccessiblePart& part) {
+    return n->kind == KindOf(part) && n->control == part.control &&
+           (n->kind == Kind::Button || n->children.size() == part.items.size()) &&
+           (n->kind != Kind::Table || n->columns == std::max(1, part.columns));
+  }
+
+  Node* make(Node* frame, const AccessiblePart& part) {
+    Node* n = MakeNode(this, KindOf(part), frame, frame->window);
+    n->control = part.control;
+    n->columns = std::max(1, part.columns);
+    for (size_t i = 0; i < (n->kind == Kind::Button ? 0 : part.items.size()); ++i) {
+      Node* item = MakeNode(this, n->kind == Kind::Table ? Kind::Cell : Kind::Label, n, frame->window);
+      item->row = static_cast<int>(i) / n->columns;
+      item->column = static_cast<int>(i) % n->columns;
+      n->children.push_back(item);
+    }
+    return n;
+  }
+
+  void update(Node* n, const AccessiblePart& part) {
+    n->bounds = part.bounds;
+    SetName(n, part.name);
+    for (size_t i = 0; i < n->children.size(); ++i) {
+      Node* item = n->children[i];
+      const std::string& text = part.items[i];
+      if (n->kind == Kind::Table) {
+        // Each cell's share of the grid's bounds.
+        const int rows = TableRows(ATK_TABLE(n->object));
+        const Rect b = part.bounds;
+        item->bounds = MakeRect(b.left + b.width() * item->column / n->columns, b.top + b.height() * item->row / rows,
+                                b.width() / n->columns, b.height() / std::max(1, rows));
+      } else {
+        item->bounds = part.bounds;
+        if (item->text != text) {
+          const std::string before = std::exchange(item->text, text);
+          g_signal_emit_by_name(item->object, "text-remove", 0,
+                                static_cast<gint>(g_utf8_strlen(before.c_str(), -1)), before.c_str());
+          g_signal_emit_by_name(item->object, "text-insert", 0, static_cast<gint>(g_utf8_strlen(text.c_str(), -1)),
+                                text.c_str());
+        }
+      }
+      SetName(item, text);
+    }
+  }
+
+  // Completes the iteration the watch was serving, dispatches whatever is ready, then opens the next
+  // iteration and hands its descriptors and time-out to the watch. It stays open until the next serve.
+  void serve() {
+    dirty_ = false;
+    if (watching_) {
+      watch_->disarm();
+      watching_ = false;
+      if (g_main_context_check(context_, priority_, fds_.data(), count_)) g_main_context_dispatch(context_);
+    }
+    for (int round = 0;; ++round) {
+      const bool ready = g_main_context_prepare(context_, &priority_);
+      gint timeout = -1;
+      while ((count_ = g_main_context_query(context_, priority_, &timeout, fds_.data(),
+                                            static_cast<gint>(fds_.size()))) > static_cast<gint>(fds_.size()))
+        fds_.resize(static_cast<size_t>(count_));
+      // What is ready now is dispatched now; something that keeps being ready is left to the watch,
+      // which then wakes the back end at once, so that the window's own events are not starved.
+      if ((ready || timeout == 0) && round < 64) {
+        g_poll(fds_.data(), static_cast<guint>(count_), 0);
+        if (g_main_context_check(context_, priority_, fds_.data(), count_)) g_main_context_dispatch(context_);
+        continue;
+      }
+      watch_->arm(fds_.data(), count_, ready ? 0 : timeout);
+      watching_ = true;
+      return;
+    }
+  }
+
+  BridgeHost& host_;
+  Node* root_ = nullptr;
+  std::map<WindowId, Node*> frames_;
+  GMainContext* context_ = nullptr;
+  std::unique_ptr<Watch> watch_;
+  std::vector<GPollFD> fds_ = std::vector<GPollFD>(8);
+  gint count_ = 0;
+  gint priority_ = 0;
+  bool watching_ = false;  // an iteration is open, its descriptors with the watch
+  bool dirty_ = true;      // the tree changed since: sources may have been added on this thread
+};
+
+Rect ScreenRect(const Node* n, AtkCoordType coords) { return n->bridge->screenRect(n, coords); }
+
+gboolean DoAction(AtkAction* action, gint i) {
+  Node* n = NodeOf(action);
+  if (!n || i != 0) return FALSE;
+  n->bridge->host().activate(n->window, n->control);
+  return TRUE;
+}
+
+}  // namespace
+}  // namespace tk::atspi
+
+extern "C" __attribute__((visibility("default"))) tk::atspi::Bridge* tk_atspi_create_bridge(
+    tk::atspi::BridgeHost& host, const char* program) {
+  auto bridge = std::make_unique<tk::atspi::AtspiBridge>(host, program);
+  if (!bridge->start()) return nullptr;
+  return bridge.release();
+}
