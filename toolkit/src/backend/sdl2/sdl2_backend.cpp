@@ -279,13 +279,7 @@ void Sdl2Backend::wake() {
   SDL_PushEvent(&e);
 }
 
-void Sdl2Backend::activate(WindowId id, const std::string& control) {
-  Event e;
-  e.type = Event::Type::Activate;
-  e.window = id;
-  e.target = control;
-  activations_.push_back(std::move(e));
-}
+void Sdl2Backend::activate(WindowId id, const std::string& control) { presses_.push(id, control); }
 
 Rect Sdl2Backend::clientOnScreen(WindowId id) {
   Window* w = find(id);

@@ -1,11 +1,11 @@
 // The SDL2 window system: real windows on X11 or Wayland, drawn with our own pixels where the window
 // system takes them (XPutImage, wl_shm) and through SDL's window surfaces elsewhere.
 #pragma once
-#include <deque>
 #include <map>
 
 #include "backend/atspi/atspi_bridge.h"
 #include "backend/native/wayland_present.h"
+#include "backend/native/window_table.h"
 #include "backend/native/x11_present.h"
 #include "backend/sdl2/sdl2_events.h"
 #include "backend/sdl2/sdl_handles.h"
@@ -82,7 +82,7 @@ class Sdl2Backend final : public Backend, private atspi::BridgeHost {
   // The screen readers' bridge, or none; declared after the windows, so it goes first.
   std::unique_ptr<atspi::Bridge> a11y_;
   Uint32 a11yWake_ = 0;  // the event type its wake() pushes
-  std::deque<Event> activations_;  // screen readers' presses, not yet handed to the toolkit
+  native::PressQueue presses_;  // screen readers' presses, not yet handed to the toolkit
 };
 
 }  // namespace tk::sdl

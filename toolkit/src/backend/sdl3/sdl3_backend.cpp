@@ -266,13 +266,7 @@ void Sdl3Backend::wake() {
   SDL_PushEvent(&e);
 }
 
-void Sdl3Backend::activate(WindowId id, const std::string& control) {
-  Event e;
-  e.type = Event::Type::Activate;
-  e.window = id;
-  e.target = control;
-  activations_.push_back(std::move(e));
-}
+void Sdl3Backend::activate(WindowId id, const std::string& control) { presses_.push(id, control); }
 
 Rect Sdl3Backend::clientOnScreen(WindowId id) {
   Window* w = find(id);

@@ -4,12 +4,12 @@
 #pragma once
 #include <SDL3/SDL.h>
 
-#include <deque>
 #include <map>
 #include <memory>
 
 #include "backend/atspi/atspi_bridge.h"
 #include "backend/native/wayland_present.h"
+#include "backend/native/window_table.h"
 #include "backend/native/x11_present.h"
 #include "backend/sdl3/sdl3_events.h"
 #include "backend/sdl3/sdl3_session.h"
@@ -97,7 +97,7 @@ class Sdl3Backend final : public Backend, private atspi::BridgeHost {
   // The screen readers' bridge, or none; declared after the windows, so it goes first.
   std::unique_ptr<atspi::Bridge> a11y_;
   Uint32 a11yWake_ = 0;            // the event type its wake() pushes
-  std::deque<Event> activations_;  // screen readers' presses, not yet handed to the toolkit
+  native::PressQueue presses_;  // screen readers' presses, not yet handed to the toolkit
 };
 
 }  // namespace tk::sdl3

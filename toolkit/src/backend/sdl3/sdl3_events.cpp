@@ -5,6 +5,7 @@
 
 #include "backend/native/display_scale.h"
 #include "backend/native/wayland_present.h"
+#include "backend/native/window_table.h"
 #include "backend/native/x11_errors.h"
 #include "backend/sdl3/sdl3_backend.h"
 #include "backend/sdl_keys.h"
@@ -90,44 +91,10 @@ std::optional<Event> EventReader::poll() {
   return std::nullopt;
 }
 
-// A window another client destroyed closes as if the user had asked: the toolkit hears a
-// CloseRequest, and what it then does with the window no longer reaches the server as an error. A
-// modal box it owns would hold that request back, so the box is asked to close first.
-std::optional<Event> EventReader::lostWindow() {
-  for (auto& [id, w] : backend_.windows_)
-    if (native::TakeXWindowLoss(w.xid)) w.lost = true;
-  for (auto& [id, w] : backend_.windows_) {
-    if (!w.lost) continue;
-    WindowId target = id;
-    for (bool deeper = true; deeper;) {
-      deeper = false;
-      for (const auto& [boxId, box] : backend_.windows_)
-        if (box.options.modal && box.options.owner == target) {
-          target = boxId;
-          deeper = true;
-          break;
-        }
-    }
-    Sdl3Backend::Window& t = *backend_.find(target);
-    if (t.closeSent) continue;
-    t.closeSent = true;
-    Event out;
-    out.type = Event::Type::CloseRequest;
-    out.window = target;
-    return out;
-  }
-  return std::nullopt;
-}
+std::optional<Event> EventReader::lostWindow() { return native::TakeLostWindow(backend_.windows_); }
 
 // A screen reader's press, for a window still open.
-std::optional<Event> EventReader::activation() {
-  while (!backend_.activations_.empty()) {
-    Event out = std::move(backend_.activations_.front());
-    backend_.activations_.pop_front();
-    if (backend_.find(out.window) != nullptr) return out;
-  }
-  return std::nullopt;
-}
+std::optional<Event> EventReader::activation() { return backend_.presses_.take(backend_.windows_); }
 
 std::optional<Event> EventReader::translate(const SDL_Event& e) {
   if (backend_.a11y_ && e.type == backend_.a11yWake_) {
