@@ -51,8 +51,12 @@ def children(acc):
     return [acc.get_child_at_index(i) for i in range(acc.get_child_count())]
 
 
+# AT-SPI's names for roles, as the reader prints them. AT-SPI 2.56 (Debian 13) calls the push button
+# "button" where 2.46 (Debian 12) said "push-button"; the role itself (43) is the same, so it is named
+# here by its value, as on either version it is one role.
 def role(acc):
-    return acc.get_role().value_nick
+    r = acc.get_role()
+    return "push-button" if r == Atspi.Role.PUSH_BUTTON else r.value_nick
 
 
 def line(acc):

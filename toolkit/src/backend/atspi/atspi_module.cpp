@@ -522,16 +522,12 @@ class AtspiBridge final : public Bridge {
     return true;
   }
 
-  ~AtspiBridge() override {
-    watch_.reset();
-    // The bridge says goodbye through the tree, so it goes while the tree is whole; the frames go
-    // with the application.
-    atk_bridge_adaptor_cleanup();
-    frames_.clear();
-    g_root = nullptr;
-    Release(root_);
-    g_main_context_release(context_);
-  }
+  // The bridge goes with the back end, as the program ends. Only its watch thread is stopped: the tree
+  // and ATK's bridge are left to the process's end, and a screen reader sees the application go as its
+  // bus connection closes. atk_bridge_adaptor_cleanup of AT-SPI 2.56 (Debian 13) unrefs weak
+  // references to objects it no longer holds and crashes the program on its way out (a box closed
+  // earlier is enough); 2.46's did not.
+  ~AtspiBridge() override { watch_.reset(); }
 
   void windowCreated(WindowId id, const std::string& title, bool modal) override {
     dirty_ = true;
