@@ -40,19 +40,21 @@ finish() {
   [ "$(cat "$E2E_TMP/status")" = 0 ] || fail "$1 ended with status $(cat "$E2E_TMP/status")"
 }
 
+# The sample drives where the session's user reaches them (the clone may sit in a folder only its owner
+# can enter, as under /root).
+DRIVES="$WL_RUN/drives"
+cp -r "$SOURCE_DIR/drives" "$DRIVES"
+[ -n "$WL_USER" ] && chown -R "$WL_USER:" "$DRIVES"
+
 start_program tileslide
 bridge_loaded "$APP_PID" || fail "the bridge was not loaded with a screen reader running"
 check_tileslide
 finish tileslide
 
-start_program picjigsaw
+start_program picjigsaw DRIVE_ROOT="$DRIVES"
 check_picjigsaw
 finish picjigsaw
 
-DRIVES="$WL_RUN/drives"
-mkdir -p "$DRIVES/c"
-cp "$SOURCE_DIR/drives/c/bitmap3.bmp" "$DRIVES/c/bitmap3.bmp"
-[ -n "$WL_USER" ] && chown -R "$WL_USER:" "$DRIVES"
 colour=$(convert "bmp:$DRIVES/c/bitmap3.bmp" -format "%[fx:int(255*p{60,60}.r)] %[fx:int(255*p{60,60}.g)] %[fx:int(255*p{60,60}.b)]" info:)
 start_program bmpshow DRIVE_ROOT="$DRIVES"
 check_bmpshow "$DRIVES/c/bitmap3.bmp" "$colour"
