@@ -32,8 +32,8 @@ fuzz: deps
 	@cmake --build --preset fuzz --target fuzzers
 	@bash scripts/fuzz.sh $(or $(SECONDS),600)
 
-bench: build
-	@bash scripts/deps.sh --bench
+bench:
+	@bash scripts/deps.sh --bench  # GTK 3 for the bench's GTK window; the configure below then finds it
 	@cmake --preset default >/dev/null
 	@cmake --build --preset default
 	@bash scripts/bench.sh
