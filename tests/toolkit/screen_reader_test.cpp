@@ -1,4 +1,4 @@
-// What forms tell screen readers through the window system: their controls described (buttons and
+// What forms tell screen readers through the back end: their controls described (buttons and
 // labels by the toolkit, a picture by its program), announcements in order, message boxes with their
 // text and OK, and a screen reader's press of a button doing what a click does.
 #include <gtest/gtest.h>
@@ -137,7 +137,7 @@ TEST_F(ScreenReaderTest, ControlsAreDescribedAndKeptInStep) {
   EXPECT_EQ(Described(form->Window()), (std::vector{label, lines, first, second}));
 }
 
-// Announcements reach the window system in the order they were made, each once, including those a
+// Announcements reach the back end in the order they were made, each once, including those a
 // form made before its window was shown.
 TEST_F(ScreenReaderTest, AnnouncementsArriveInOrderOnce) {
   form->Image1->Announce("one");

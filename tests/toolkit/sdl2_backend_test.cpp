@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/window_system.h"
+#include "ui/backend.h"
 #include "backend/sdl2/sdl2_native.h"
 #include "backend/sdl2/sdl_handles.h"
 #include "core/error.h"
@@ -504,7 +504,7 @@ TEST(Sdl2Backend, FailuresToOpenAreExceptionsWithTheReason) {
   unsetenv("TK_SCALE");
   try {
     tk::CreateBackend("sdl2");
-    FAIL() << "opened a window system that does not exist";
+    FAIL() << "opened a back end that does not exist";
   } catch (const tk::Exception& e) {
     EXPECT_EQ(std::string(e.what()).rfind("Cannot open a window: ", 0), 0u) << e.what();
     EXPECT_GT(std::string(e.what()).size(), std::string("Cannot open a window: ").size())

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/error.h"
-#include "ui/window_system.h"
+#include "ui/backend.h"
 
 namespace {
 

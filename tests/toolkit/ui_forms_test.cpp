@@ -93,7 +93,7 @@ TEST_F(FormsTest, ClientAreaIsOuterSizeLessTheClassicFrame) {
 }
 
 // One input sequence per row, in image coordinates (window = image + (10, 20)); the reports the
-// image's handlers must get, and whether the window system capture is held at the end.
+// image's handlers must get, and whether the back end's capture is held at the end.
 struct RoutingCase {
   const char* name;
   std::vector<tk::Event> input;

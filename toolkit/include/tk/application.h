@@ -1,4 +1,4 @@
-// The application object: its title, its forms, the window system it opens and the event loop.
+// The application object: its title, its forms, the back end it opens and the event loop.
 #pragma once
 #include <exception>
 #include <memory>
@@ -45,7 +45,7 @@ class TApplication : public TObject {
   };
   std::vector<TKeyHelp> KeysHelp;
 
-  // Opens the window system named by TK_BACKEND (the build's default when unset). Without one the program
+  // Opens the back end named by TK_BACKEND (the build's default when unset). Without one the program
   // cannot run: the reason is printed and the program ends with status 1.
   void Initialize();
   // Makes a form; its OnCreate runs once it is complete. The first form made is the main form.

@@ -114,7 +114,7 @@ class TControl : public TObject {
   const TFont& ParentFont() const;
   TColor ParentColor() const;
   bool HasFocus() const;
-  // What Describe says has changed: the form tells the window system again.
+  // What Describe says has changed: the form tells the back end again.
   void DescriptionChanged();
 
  private:

@@ -87,7 +87,7 @@ class TApplication;
 
 class TForm : public TObject {
  public:
-  // A form of the application: it draws on the application's window system and its handlers run
+  // A form of the application: it draws on the application's back end and its handlers run
   // behind the application's handler boundary.
   explicit TForm(TApplication* owner);
   ~TForm() override;
@@ -143,7 +143,7 @@ class TForm : public TObject {
   void ScrollTo(int x, int y);
 
   void InvalidateAll();
-  // The window system's id of the form's window (a tk::WindowId); 0 while it has none.
+  // The back end's id of the form's window (a tk::WindowId); 0 while it has none.
   int Window() const { return window_; }
 
  protected:

@@ -1,4 +1,4 @@
-// The back-end registry of the desktop build: every window system it can open, by name.
+// The back-end registry of the desktop build: every back end it can open, by name.
 #include "backend/headless/headless_entry.h"
 #if TK_SDL_MAJOR == 3
 #include "backend/sdl3/sdl3_backend.h"
@@ -6,7 +6,7 @@
 #include "backend/sdl2/sdl2_backend.h"
 #endif
 #include "core/translation.h"
-#include "ui/window_system.h"
+#include "ui/backend.h"
 
 namespace tk {
 

@@ -7,7 +7,7 @@
 #include <SDL_keycode.h>
 #endif
 
-#include "ui/window_system.h"
+#include "ui/backend.h"
 
 namespace tk::sdlkeys {
 

@@ -11,7 +11,7 @@
 #include "ui/handler_boundary.h"
 #include "ui/message_box.h"
 #include "ui/test_hooks.h"
-#include "ui/window_system.h"
+#include "ui/backend.h"
 
 std::string TitleFromProgramName(std::string name) {
   if (const auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
@@ -26,7 +26,7 @@ class TApplication::Host final : public tk::ModalHost {
  public:
   explicit Host(TApplication& app) : app_(app) {}
 
-  tk::Backend& windowSystem() override { return app_.Backend(); }
+  tk::Backend& backend() override { return app_.Backend(); }
   tk::HandlerBoundary& handlers() override { return *app_.handlers_; }
   void formClosed(TForm& form) override {
     if (&form == app_.MainForm) app_.Terminate();
@@ -169,7 +169,7 @@ void TApplication::Run() {
     if (!MainForm->Closed() && !MainForm->Visible()) MainForm->Show();
     while (!terminated_ && !MainForm->Closed() && DispatchNext()) {
     }
-    // The window system went away (or a headless queue ran out): close as the user would.
+    // The display went away (or a headless queue ran out): close as the user would.
     if (!MainForm->Closed()) MainForm->Close();
   } catch (const std::exception& e) {
     // Outside every handler: the window itself cannot be shown or painted.

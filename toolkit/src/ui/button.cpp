@@ -5,7 +5,7 @@
 #include "text/font.h"
 #include "ui/edges.h"
 #include "ui/font_of.h"
-#include "ui/window_system.h"
+#include "ui/backend.h"
 
 namespace {
 

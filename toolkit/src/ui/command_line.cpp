@@ -12,7 +12,7 @@
 #include "core/program_identity.h"
 #include "core/translation.h"
 #include "core/whole_file.h"
-#include "ui/window_system.h"
+#include "ui/backend.h"
 
 #ifndef TK_VERSION
 #define TK_VERSION "unknown"

@@ -13,13 +13,13 @@
 #include "ui/form_host.h"
 #include "ui/handler_boundary.h"
 #include "ui/scroll_bar.h"
-#include "ui/window_system.h"
+#include "ui/backend.h"
 
 namespace {
 
 tk::Pixel P(TColor c) { return tk::ToPixel(c); }
 
-// The facade's mouse buttons and shift-state items are the window system's, in the same order, so
+// The facade's mouse buttons and shift-state items are the back end's, in the same order, so
 // events convert by a cast.
 static_assert(mbLeft == static_cast<int>(tk::MouseButton::Left) &&
               mbRight == static_cast<int>(tk::MouseButton::Right) &&
@@ -27,7 +27,7 @@ static_assert(mbLeft == static_cast<int>(tk::MouseButton::Left) &&
 static_assert(tk::kShift == 1u << ssShift && tk::kAlt == 1u << ssAlt && tk::kCtrl == 1u << ssCtrl &&
               tk::kLeftHeld == 1u << ssLeft && tk::kRightHeld == 1u << ssRight &&
               tk::kMiddleHeld == 1u << ssMiddle && tk::kDouble == 1u << ssDouble);
-static_assert(std::is_same_v<tk::WindowId, int>, "TForm::Window() hands out the window system's id");
+static_assert(std::is_same_v<tk::WindowId, int>, "TForm::Window() hands out the back end's id");
 
 // Who holds the left-button capture: from a left press until its release every pointer report goes
 // to the holder, wherever the pointer is.
@@ -63,10 +63,10 @@ struct TForm::Parts final : tk::ControlSite {
   void descriptionChanged() override { describe = true; }
   void announce(const std::string& text) override { announcements.push_back(text); }
 
-  // Tells the window system what changed for screen readers since the last time: the controls'
+  // Tells the back end what changed for screen readers since the last time: the controls'
   // description, then each announcement in turn.
   void tellScreenReaders() {
-    tk::Backend& ws = form.host_->windowSystem();
+    tk::Backend& ws = form.host_->backend();
     if (describe) {
       describe = false;
       std::vector<tk::AccessiblePart> parts;
@@ -98,7 +98,7 @@ TForm::TForm(tk::FormHost& host, TModalBoxStyle style)
     : host_(&host), modalBox_(true), boxOwner_(style.Owner), parts_(std::make_unique<Parts>(*this)) {}
 
 TForm::~TForm() {
-  if (window_) host_->windowSystem().destroyWindow(window_);
+  if (window_) host_->backend().destroyWindow(window_);
 }
 
 // --- geometry: the outer frame adds tk::kFrameSide on every side and the caption on top ---
@@ -152,12 +152,12 @@ void TForm::Show() {
     options.modal = modalBox_;
     options.owner = boxOwner_ ? boxOwner_->window_ : 0;
     options.background = P(Color);
-    window_ = host_->windowSystem().createWindow(options);
+    window_ = host_->backend().createWindow(options);
   }
   visible_ = true;
   InvalidateAll();
   Flush();
-  host_->windowSystem().showWindow(window_);
+  host_->backend().showWindow(window_);
 }
 
 void TForm::Close() {
@@ -169,7 +169,7 @@ void TForm::Close() {
   closed_ = true;
   visible_ = false;
   if (window_) {
-    host_->windowSystem().destroyWindow(window_);
+    host_->backend().destroyWindow(window_);
     window_ = 0;
   }
   host_->formClosed(*this);
@@ -235,7 +235,7 @@ void TForm::Flush() {
   dirty_ = {};
   if (!r.empty()) {
     PaintRegion(r);
-    host_->windowSystem().present(window_, parts_->client, r);
+    host_->backend().present(window_, parts_->client, r);
   }
   // What a screen reader hears follows the picture it describes.
   parts_->tellScreenReaders();
@@ -296,7 +296,7 @@ TControl* TForm::ControlAt(tk::Point p) const {
 
 void TForm::ReleaseCapture() {
   parts_->capture.reset();
-  if (window_) host_->windowSystem().setCapture(window_, false);
+  if (window_) host_->backend().setCapture(window_, false);
 }
 
 void TForm::CancelCapture() {
@@ -369,7 +369,7 @@ void TForm::RouteMouse(const tk::Event& e) {
   LayOutScrollBars();
   const auto take = [this](const CaptureHolder& holder) {
     parts_->capture = holder;
-    if (window_) host_->windowSystem().setCapture(window_, true);
+    if (window_) host_->backend().setCapture(window_, true);
   };
 
   CaptureHolder holder = FormHold{};

@@ -1,4 +1,4 @@
-// What a form is given when it is made: the window system it draws on, the handler boundary its
+// What a form is given when it is made: the back end it draws on, the handler boundary its
 // handlers run behind, and what happens when it closes. Forms and controls reach nothing else.
 #pragma once
 #include <string>
@@ -14,7 +14,7 @@ class HandlerBoundary;
 class FormHost {
  public:
   virtual ~FormHost() = default;
-  virtual Backend& windowSystem() = 0;
+  virtual Backend& backend() = 0;
   virtual HandlerBoundary& handlers() = 0;
   // The form has closed for good (the main form's close ends the program).
   virtual void formClosed(TForm& form) = 0;

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "raster/surface.h"
-#include "ui/window_system.h"
+#include "ui/backend.h"
 
 TImage::~TImage() = default;
 

@@ -11,7 +11,7 @@
 #include "ui/font_of.h"
 #include "ui/form_host.h"
 #include "ui/test_hooks.h"
-#include "ui/window_system.h"
+#include "ui/backend.h"
 
 namespace tk {
 
@@ -52,7 +52,7 @@ MessageBox::MessageBox(ModalHost& host, const std::string& text)
     : TForm(host, TModalBoxStyle{.Owner = host.boxOwner()}), host_(host) {
   constexpr int kMargin = 12, kTop = 16, kGap = 16, kButtonW = 75, kButtonH = 23;
   const auto font = FontOf(Font);
-  const Size screen = host.windowSystem().screenSize();
+  const Size screen = host.backend().screenSize();
   const auto lines = WrapText(*font, text, std::max(200, std::min(560, screen.width * 3 / 4)));
   int textWidth = 0;
   std::string joined;

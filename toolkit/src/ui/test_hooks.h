@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/window_system.h"
+#include "ui/backend.h"
 
 struct TShownMessage {
   std::string Caption;

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "core/geometry.h"
-#include "ui/window_system.h"
+#include "ui/backend.h"
 
 namespace tk::atspi {
 

@@ -1,4 +1,4 @@
-// The headless window system: an event queue and an in-memory picture per window.
+// The headless back end: an event queue and an in-memory picture per window.
 #include "backend/headless/headless.h"
 
 #include <algorithm>

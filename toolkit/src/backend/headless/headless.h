@@ -1,4 +1,4 @@
-// A window system with no display: tests queue input, run until idle and read what each window shows.
+// A back end with no display: tests queue input, run until idle and read what each window shows.
 #pragma once
 #include <deque>
 #include <functional>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/window_system.h"
+#include "ui/backend.h"
 
 namespace tk {
 

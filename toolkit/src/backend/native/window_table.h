@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "backend/native/x11_errors.h"
-#include "ui/window_system.h"
+#include "ui/backend.h"
 
 namespace tk::native {
 

@@ -1,4 +1,4 @@
-// The SDL2 window system: real windows on X11 or Wayland, drawn with our own pixels where the window
+// The SDL 2 back end: real windows on X11 or Wayland, drawn with our own pixels where the window
 // system takes them (XPutImage, wl_shm) and through SDL's window surfaces elsewhere.
 #pragma once
 #include <map>
@@ -10,7 +10,7 @@
 #include "backend/sdl2/sdl2_events.h"
 #include "backend/sdl2/sdl_handles.h"
 #include "backend/sdl2/video_session.h"
-#include "ui/window_system.h"
+#include "ui/backend.h"
 
 namespace tk::sdl {
 

@@ -26,7 +26,7 @@ bool open = false;
 }  // namespace
 
 VideoSession::VideoSession() {
-  if (open) throw Exception("The SDL2 window system is already open in this program");
+  if (open) throw Exception("The SDL 2 back end is already open in this program");
   const VideoDriverChoice driver = ChooseVideoDriver(ReadVideoEnvironment());
   // Our own choice beats SDL_VIDEODRIVER, so TK_VIDEO can override a session's setting.
   if (driver.ours) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.name.c_str(), SDL_HINT_OVERRIDE);

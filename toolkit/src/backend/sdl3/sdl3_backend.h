@@ -1,4 +1,4 @@
-// The SDL3 window system: real windows on X11 or Wayland, drawn with our own pixels where the window
+// The SDL 3 back end: real windows on X11 or Wayland, drawn with our own pixels where the window
 // system takes them (XPutImage, wl_shm: the native parts shared with the SDL2 back end) and through
 // SDL's window surfaces elsewhere.
 #pragma once
@@ -13,7 +13,7 @@
 #include "backend/native/x11_present.h"
 #include "backend/sdl3/sdl3_events.h"
 #include "backend/sdl3/sdl3_session.h"
-#include "ui/window_system.h"
+#include "ui/backend.h"
 
 namespace tk::sdl3 {
 

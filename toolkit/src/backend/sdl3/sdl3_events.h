@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "ui/window_system.h"
+#include "ui/backend.h"
 
 namespace tk::sdl3 {
 

@@ -34,7 +34,7 @@ bool SDLCALL WatchXEvent(void*, XEvent* event) {
 }  // namespace
 
 VideoSession::VideoSession() {
-  if (open) throw Exception("The SDL3 window system is already open in this program");
+  if (open) throw Exception("The SDL 3 back end is already open in this program");
   const native::VideoDriverChoice driver = native::ChooseVideoDriver(native::ReadVideoEnvironment());
   // Our own choice beats SDL_VIDEO_DRIVER, so TK_VIDEO can override a session's setting; SDL 2's
   // SDL_VIDEODRIVER, which SDL 3 no longer reads, is passed on as a plain hint.

@@ -1,8 +1,8 @@
-// The browser window system: each window a canvas in the page, input queued by the page's script.
+// The browser back end: each window a canvas in the page, input queued by the page's script.
 #pragma once
 #include <map>
 
-#include "ui/window_system.h"
+#include "ui/backend.h"
 
 namespace tk::web {
 

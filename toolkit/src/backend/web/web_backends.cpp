@@ -1,7 +1,7 @@
 // The back-end registry of the browser build: the page's canvases, and headless for the tests.
 #include "backend/headless/headless_entry.h"
 #include "backend/web/web_backend.h"
-#include "ui/window_system.h"
+#include "ui/backend.h"
 
 namespace tk {
 

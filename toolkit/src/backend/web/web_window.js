@@ -12,7 +12,7 @@
 
 mergeInto(LibraryManager.library, {
   $TkWeb: {
-    // Event types, keys, buttons and shift bits go to the program as toolkit/src/ui/window_system.h
+    // Event types, keys, buttons and shift bits go to the program as toolkit/src/ui/backend.h
     // numbers them: TkNumbers, written from that header when the page is built.
     // A key reaches the program as the tk::Key of its DOM name (KeyboardEvent.key), or of the name
     // given here where ours differs; a letter as its capital (tk::Key::Z).

@@ -1,5 +1,5 @@
 // Finding a registered back end by name.
-#include "ui/window_system.h"
+#include "ui/backend.h"
 
 #include "core/error.h"
 #include "core/translation.h"

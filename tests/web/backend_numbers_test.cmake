@@ -1,6 +1,6 @@
-# web/window_system_numbers.cmake on made-up headers: enums found by name (one inside its struct),
+# web/backend_numbers.cmake on made-up headers: enums found by name (one inside its struct),
 # implicit and explicit values, comments with commas and braces skipped; a missing enum stops the build.
-# Usage: cmake -DGENERATOR=web/window_system_numbers.cmake -DWORK=DIR -P window_system_numbers_test.cmake
+# Usage: cmake -DGENERATOR=web/backend_numbers.cmake -DWORK=DIR -P backend_numbers_test.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 

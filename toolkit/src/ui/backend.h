@@ -1,4 +1,4 @@
-// The window-system interface the ui layer drives: windows, pixels, events, capture. Back ends
+// The back-end interface the ui layer drives: windows, pixels, events, capture. Back ends
 // implement it and are listed in the back-end registry (backend/backends.cpp), where the
 // application finds them by name.
 #pragma once
@@ -42,7 +42,7 @@ struct Event {
     KeyUp,
     CloseRequest,  // the user asked the window to close
     Resized,       // client area changed to width x height (logical pixels)
-    Expose,        // the window system lost the window's pixels: present everything again
+    Expose,        // the display lost the window's pixels: present everything again
     FocusLost,
     Drop,      // files (or text) were dropped on the window: `dropped`, `droppedText`
     Activate,  // a screen reader pressed the control named `target` (a button)
@@ -115,13 +115,13 @@ class Backend {
   virtual void present(WindowId id, const Surface& client, const Rect& dirty) = 0;
 
   // Waits for the next event (no polling). Returns nothing when there will be no more events: the
-  // window system went away, or a headless queue ran dry.
+  // display went away, or a headless queue ran dry.
   virtual std::optional<Event> waitEvent() = 0;
   // The next event if one is pending, without waiting.
   virtual std::optional<Event> pollEvent() = 0;
 
   virtual Size screenSize() = 0;
-  // Takes or releases the window system's pointer capture for a window, so that pointer reports
+  // Takes or releases the display's pointer capture for a window, so that pointer reports
   // keep arriving while the pointer is outside it.
   virtual void setCapture(WindowId id, bool on) = 0;
 
