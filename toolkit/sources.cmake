@@ -14,8 +14,10 @@ set(TK_TEXT_SOURCES text/font.cpp text/freetype_face.cpp text/sans_face.cpp text
 set(TK_TEXT_DESKTOP_SOURCES text/font_lookup.cpp)
 set(TK_TEXT_BROWSER_SOURCES text/bundled_font.cpp)
 set(TK_UI_SOURCES
-  ui/accessibility.cpp ui/application.cpp ui/button.cpp ui/command_line.cpp ui/control.cpp ui/drawing.cpp ui/dropped_file.cpp ui/form.cpp
-  ui/handler_boundary.cpp ui/image.cpp ui/label.cpp ui/message_box.cpp ui/scroll_bar.cpp ui/backend.cpp)
+  ui/accessibility.cpp ui/application.cpp ui/backend.cpp ui/button.cpp ui/command_line.cpp ui/control.cpp ui/drawing.cpp
+  ui/dropped_file.cpp ui/focus_keys.cpp ui/form.cpp ui/handler_boundary.cpp ui/image.cpp ui/label.cpp ui/message_box.cpp
+  ui/pointer_capture.cpp ui/screen_reader_queue.cpp ui/scroll_bar.cpp ui/scroll_view.cpp ui/test_hooks.cpp ui/test_probes.cpp
+  ui/window_loop.cpp)
 
 # The back ends. Each build's registry (the last list of each) names the back ends it opens.
 set(TK_HEADLESS_SOURCES backend/headless/headless.cpp)

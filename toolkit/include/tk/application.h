@@ -1,4 +1,4 @@
-// The application object: its title, its forms, the back end it opens and the event loop.
+// The application object: the title, the command line and the face of the window loop.
 #pragma once
 #include <exception>
 #include <memory>
@@ -7,19 +7,16 @@
 
 #include "form.h"
 
-class TApplication;
-
 namespace tk {
-class Backend;
-class HandlerBoundary;
-class ModalHost;
-struct Event;
-ModalHost& HostOf(TApplication& application);
+class WindowLoop;
 namespace testing {
 struct ApplicationAccess;
 }
 }  // namespace tk
 
+// The program's face of its window loop: the title, the file and keys it takes, its forms, and the
+// loop run. Everything it does with windows it hands to the loop; forms and boxes never call back
+// into it.
 class TApplication : public TObject {
  public:
   TApplication();
@@ -28,7 +25,13 @@ class TApplication : public TObject {
   // The program file's name without its folder, cut at its first ".", every character after the
   // first in lower case.
   std::string Title;
-  TForm* MainForm = nullptr;
+
+ private:
+  std::unique_ptr<tk::WindowLoop> loop_;  // made before MainForm refers into it
+
+ public:
+  // The first form made; none before.
+  TForm* const& MainForm;
   // The one file the program may be given on its command line: what --help calls it ("FILE") and
   // says of it (lines joined by '\n'). Left empty, the program takes no file. Set before Initialize;
   // the file given is ParamStr(1).
@@ -45,8 +48,9 @@ class TApplication : public TObject {
   };
   std::vector<TKeyHelp> KeysHelp;
 
-  // Opens the back end named by TK_BACKEND (the build's default when unset). Without one the program
-  // cannot run: the reason is printed and the program ends with status 1.
+  // Answers --help and --version, then opens the back end named by TK_BACKEND (the build's default
+  // when unset). Without one the program cannot run: the reason is printed and the program ends with
+  // status 1.
   void Initialize();
   // Makes a form; its OnCreate runs once it is complete. The first form made is the main form.
   template <class F>
@@ -54,39 +58,24 @@ class TApplication : public TObject {
     auto form = std::make_unique<F>(this);
     reference = form.get();
     AdoptForm(std::move(form));
-    reference->AfterConstruction();
   }
   // Shows the main form and dispatches events until it closes.
   void Run();
   // Dispatches every event that is pending now.
   void ProcessMessages();
-  void Terminate() { terminated_ = true; }
-  bool Terminated() const { return terminated_; }
+  void Terminate();
+  bool Terminated() const;
 
   // The error box for an exception, as the handler boundary shows it.
   void ShowException(const std::exception& e);
 
   // The newest modal box still open, if any.
-  TForm* ModalForm() const { return modal_.empty() ? nullptr : modal_.back(); }
+  TForm* ModalForm() const;
 
  private:
-  class Host;  // what the application gives its forms (application.cpp)
-  friend class Host;
-  friend tk::ModalHost& tk::HostOf(TApplication& application);
   friend struct tk::testing::ApplicationAccess;
-  tk::Backend& Backend();
-  TForm* FormOf(int window) const;
+  friend void ShowMessage(const std::string& text);  // a box of the program's own loop
   void AdoptForm(std::unique_ptr<TForm> form);
-  void Dispatch(const tk::Event& e);
-  bool DispatchNext();
-  void FlushAll();
-  std::unique_ptr<Host> host_;
-  std::unique_ptr<tk::HandlerBoundary> handlers_;
-  std::unique_ptr<tk::Backend> backend_;
-  std::vector<std::unique_ptr<TForm>> forms_;
-  std::vector<TForm*> modal_;  // the boxes open, oldest first; each is owned by its modal loop
-  bool terminated_ = false;
-  bool echoBoxes_ = false;
 };
 
 extern TApplication* const Application;

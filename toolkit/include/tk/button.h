@@ -22,6 +22,8 @@ class TButton : public TControl {
   void CaptureLost() override;
   void CancelMode() override;
   bool Describe(tk::AccessiblePart& part) const override;
+  // A screen reader's press: the button takes the focus, if it takes it, and clicks.
+  void Activate() override;
   void Click();
 
  private:

@@ -71,7 +71,8 @@ class TControl : public TObject {
   int Height = 0;
   int TabOrder = -1;  // below zero: not a tab stop
 
-  TForm* Form() const { return form_; }
+  // The form the control is placed on; none before it is placed.
+  TForm* Form() const;
   TRect BoundsRect() const { return {Left, Top, Left + Width, Top + Height}; }
   // Asks the form to repaint part of this control (control coordinates).
   void Invalidate(const TRect& r);
@@ -98,6 +99,9 @@ class TControl : public TObject {
   // What a screen reader is told of the control (its role, name and content, with `control`, `focused`
   // and `bounds` already filled in); false when it is told nothing, the default.
   virtual bool Describe(tk::AccessiblePart&) const { return false; }
+  // A screen reader pressed the control (by the name its description gave): what a press of it does.
+  // Nothing, unless the control is one that is pressed.
+  virtual void Activate() {}
 
  protected:
   // Fires one of this control's events, if a handler is set, with this control as Sender. On a form
@@ -116,10 +120,11 @@ class TControl : public TObject {
   bool HasFocus() const;
   // What Describe says has changed: the form tells the back end again.
   void DescriptionChanged();
+  // Gives this control its form's focus, if it takes the focus.
+  void SetFocus();
 
  private:
   friend class TForm;
   void RunHandler(const std::function<void()>& call);
-  TForm* form_ = nullptr;
-  tk::ControlSite* site_ = nullptr;  // the form, as its controls see it
+  tk::ControlSite* site_ = nullptr;  // the form, as its controls see it; none before it is placed
 };

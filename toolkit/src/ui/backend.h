@@ -12,6 +12,7 @@
 
 #include "core/geometry.h"
 #include "raster/surface.h"
+#include "ui/accessible_part.h"
 
 namespace tk {
 
@@ -82,24 +83,6 @@ struct WindowOptions {
   WindowId owner = 0;
   // What the window shows where no client pixels have been presented yet (after a resize).
   Pixel background = kWhitePixel;
-};
-
-// One control of a window as a screen reader is told of it: the buttons and texts the toolkit knows,
-// and what a program said of a picture.
-struct AccessiblePart {
-  enum class Role {
-    Button,  // `name` is its caption; an Activate event naming `control` presses it
-    Text,    // lines of text (`items`), under `name` when it has one
-    Grid,    // `items` are the names of the cells, row by row, `columns` to a row, under `name`
-  };
-  Role role = Role::Text;
-  std::string control;  // the control's name, unique in its window
-  std::string name;
-  std::vector<std::string> items;
-  int columns = 0;
-  bool focused = false;  // the control has the window's keyboard focus
-  Rect bounds;           // where the control lies on its form (before any scrolling)
-  friend bool operator==(const AccessiblePart&, const AccessiblePart&) = default;
 };
 
 class Backend {

@@ -5,7 +5,8 @@
 #include "text/font.h"
 #include "ui/edges.h"
 #include "ui/font_of.h"
-#include "ui/backend.h"
+#include "ui/accessible_part.h"
+#include "ui/backend.h"  // tk::Key
 
 namespace {
 
@@ -22,6 +23,11 @@ void TButton::SetPressedLook(bool on) {
 }
 
 void TButton::Click() { Fire(OnClick); }
+
+void TButton::Activate() {
+  SetFocus();
+  Click();
+}
 
 bool TButton::Describe(tk::AccessiblePart& part) const {
   part.role = tk::AccessiblePart::Role::Button;

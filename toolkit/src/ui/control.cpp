@@ -4,6 +4,12 @@
 #include "ui/control_site.h"
 #include "ui/handler_boundary.h"
 
+TForm* TControl::Form() const { return site_ ? site_->form() : nullptr; }
+
+void TControl::SetFocus() {
+  if (site_ && CanFocus()) site_->focus(*this);
+}
+
 void TControl::Invalidate(const TRect& r) {
   if (site_) site_->invalidate(*this, r);
 }

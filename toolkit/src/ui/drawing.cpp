@@ -6,13 +6,8 @@
 #include "raster/surface.h"
 #include "text/font.h"
 #include "ui/font_of.h"
-#include "ui/test_hooks.h"
+#include "ui/test_probes.h"
 #include "core/translation.h"
-
-namespace {
-int liveBitmaps = 0;
-int sizeChangesLeft = -1;
-}  // namespace
 
 TPixels::Ref::operator TColor() const { return canvas_->GetPixel(x_, y_); }
 
@@ -80,21 +75,16 @@ TBitmap::TBitmap()
     : surface_(std::make_unique<tk::Surface>()),
       canvas_(std::make_unique<TCanvas>(surface_.get())),
       Canvas(canvas_.get()) {
-  ++liveBitmaps;
+  tk::testing::NoteBitmapMade();
 }
 
-TBitmap::~TBitmap() { --liveBitmaps; }
+TBitmap::~TBitmap() { tk::testing::NoteBitmapGone(); }
 
 int TBitmap::Width() const { return surface_->width(); }
 int TBitmap::Height() const { return surface_->height(); }
 
-int tk::testing::LiveBitmaps() { return liveBitmaps; }
-
-void tk::testing::FailBitmapSizeChangesAfter(int count) { sizeChangesLeft = count; }
-
 void TBitmap::CheckResources() {
-  if (sizeChangesLeft == 0) throw tk::EOutOfResources(tk::Tr("Out of system resources"));
-  if (sizeChangesLeft > 0) --sizeChangesLeft;
+  if (tk::testing::BitmapSizeChangeFails()) throw tk::EOutOfResources(tk::Tr("Out of system resources"));
 }
 
 void TBitmap::SetWidth(int width) {

@@ -1,19 +1,23 @@
-// Forms: the client area, painting what changed, mouse routing with capture, focus, scroll bars.
+// Forms: the coordinator of a window's parts. It keeps the window and its picture, paints what
+// changed, and hands each event to the part that answers it: the capture rule (pointer_capture), the
+// scroll view (scroll_view), focus and keys (focus_keys), screen readers (screen_reader_queue), drops
+// (dropped_file) and the controls.
 #include <tk/form.h>
 
 #include <algorithm>
-#include <optional>
+#include <stdexcept>
 #include <type_traits>
-#include <utility>
-#include <variant>
 
 #include "raster/surface.h"
+#include "ui/backend.h"
 #include "ui/control_site.h"
 #include "ui/dropped_file.h"
+#include "ui/focus_keys.h"
 #include "ui/form_host.h"
 #include "ui/handler_boundary.h"
-#include "ui/scroll_bar.h"
-#include "ui/backend.h"
+#include "ui/pointer_capture.h"
+#include "ui/screen_reader_queue.h"
+#include "ui/scroll_view.h"
 
 namespace {
 
@@ -29,18 +33,6 @@ static_assert(tk::kShift == 1u << ssShift && tk::kAlt == 1u << ssAlt && tk::kCtr
               tk::kMiddleHeld == 1u << ssMiddle && tk::kDouble == 1u << ssDouble);
 static_assert(std::is_same_v<tk::WindowId, int>, "TForm::Window() hands out the back end's id");
 
-// Who holds the left-button capture: from a left press until its release every pointer report goes
-// to the holder, wherever the pointer is.
-struct FormHold {};  // the press landed on no control: the form swallows the reports
-struct ControlHold {
-  TControl* control;
-};
-struct BarHold {
-  tk::ScrollBar* bar;
-  std::optional<int> thumbGrab;  // set when the press was on the thumb: moves drag it
-};
-using CaptureHolder = std::variant<FormHold, ControlHold, BarHold>;
-
 tk::Size Extent(const std::vector<std::unique_ptr<TControl>>& controls) {
   tk::Size e;
   for (const auto& c : controls) {
@@ -52,59 +44,81 @@ tk::Size Extent(const std::vector<std::unique_ptr<TControl>>& controls) {
 
 }  // namespace
 
-// What the form draws on and how input is held, and the form as its controls see it.
-struct TForm::Parts final : tk::ControlSite {
-  explicit Parts(TForm& f) : form(f) {}
-  void invalidate(const TControl& control, const TRect& r) override { form.InvalidateControl(&control, r); }
-  tk::HandlerBoundary& handlers() override { return form.host_->handlers(); }
-  const TFont& font() const override { return form.Font; }
-  TColor color() const override { return form.Color; }
-  const TControl* focused() const override { return form.focus_; }
-  void descriptionChanged() override { describe = true; }
-  void announce(const std::string& text) override { announcements.push_back(text); }
+// The form's state and its parts. It is also the form as its controls see it (ControlSite) and as the
+// capture rule sees it (CaptureOwner).
+struct TForm::State final : tk::ControlSite, tk::CaptureOwner {
+  State(TForm& f, bool box, TForm* owner) : self(f), modalBox(box), boxOwner(owner) {}
 
-  // Tells the back end what changed for screen readers since the last time: the controls'
-  // description, then each announcement in turn.
-  void tellScreenReaders() {
-    tk::Backend& ws = form.host_->backend();
-    if (describe) {
-      describe = false;
-      std::vector<tk::AccessiblePart> parts;
-      for (const auto& c : form.controls_) {
-        tk::AccessiblePart part;
-        part.control = c->Name;
-        part.focused = c.get() == form.focus_;
-        part.bounds = c->BoundsRect();
-        if (c->Describe(part)) parts.push_back(std::move(part));
-      }
-      ws.describe(form.window_, parts);
-    }
-    for (const std::string& text : std::exchange(announcements, {})) ws.announce(form.window_, text);
+  tk::FormHost& host() const {
+    if (!self.host_) throw std::logic_error("a form is used before its application has taken it in");
+    return *self.host_;
+  }
+  tk::Backend& backend() const { return host().backend(); }
+  tk::Size extent() const { return Extent(controls); }
+  TRect view() const { return scroll.view(clientSize); }
+
+  // Shows the scroll bars the extent needs now; the whole form repaints when one appears or goes.
+  void fitScrollBars() {
+    if (scroll.fit(extent(), clientSize)) self.InvalidateAll();
+  }
+  void paint(const TRect& region);
+  void setFocus(TControl* control);
+
+  // --- ControlSite ---
+  TForm* form() override { return &self; }
+  void invalidate(const TControl& control, const TRect& r) override {
+    const tk::Point at = scroll.pos();
+    const TRect onClient =
+        tk::Intersect(r, {0, 0, control.Width, control.Height}).offset(control.Left - at.x, control.Top - at.y);
+    dirty = tk::Union(dirty, tk::Intersect(onClient, view()));
+  }
+  tk::HandlerBoundary& handlers() override { return host().handlers(); }
+  const TFont& font() const override { return self.Font; }
+  TColor color() const override { return self.Color; }
+  const TControl* focused() const override { return active; }
+  void focus(TControl& control) override { setFocus(&control); }
+  void descriptionChanged() override { reader.descriptionChanged(); }
+  void announce(const std::string& text) override { reader.announce(text); }
+
+  // --- CaptureOwner ---
+  void holdPointer(bool on) override {
+    if (window) backend().setCapture(window, on);
+  }
+  void scrollTo(tk::Point p) override {
+    if (scroll.scrollTo(p, extent(), clientSize)) self.InvalidateAll();
   }
 
-  TForm& form;
+  TForm& self;
+  const bool modalBox;
+  TForm* const boxOwner;
+  std::vector<std::unique_ptr<TControl>> controls;
+  tk::Size clientSize;
   tk::Surface client;  // what the window shows, painted here and presented
-  tk::Point scroll;
-  tk::ScrollBar hbar{tk::Axis::Horizontal};
-  tk::ScrollBar vbar{tk::Axis::Vertical};
-  std::optional<CaptureHolder> capture;
-  bool describe = true;  // the description has changed since it was last sent (or was never sent)
-  std::vector<std::string> announcements;  // what is still to be said
+  TRect dirty;         // what is to be painted and presented at the next flush
+  int window = 0;
+  bool visible = false;
+  bool closed = false;
+  TControl* active = nullptr;  // the control with the focus
+  tk::ScrollView scroll;
+  tk::PointerCapture capture;
+  tk::ScreenReaderQueue reader;
 };
 
-TForm::TForm(TApplication* owner) : host_(&tk::HostOf(*owner)), parts_(std::make_unique<Parts>(*this)) {}
+TForm::TForm(TApplication*) : state_(std::make_unique<State>(*this, false, nullptr)) {}
 
 TForm::TForm(tk::FormHost& host, TModalBoxStyle style)
-    : host_(&host), modalBox_(true), boxOwner_(style.Owner), parts_(std::make_unique<Parts>(*this)) {}
+    : host_(&host), state_(std::make_unique<State>(*this, true, style.Owner)) {}
 
 TForm::~TForm() {
-  if (window_) host_->backend().destroyWindow(window_);
+  if (state_->window) state_->backend().destroyWindow(state_->window);
 }
 
 // --- geometry: the outer frame adds tk::kFrameSide on every side and the caption on top ---
 
-int TForm::Width() const { return clientSize_.width + 2 * tk::kFrameSide; }
-int TForm::Height() const { return clientSize_.height + 2 * tk::kFrameSide + tk::kCaptionHeight; }
+int TForm::Width() const { return state_->clientSize.width + 2 * tk::kFrameSide; }
+int TForm::Height() const { return state_->clientSize.height + 2 * tk::kFrameSide + tk::kCaptionHeight; }
+int TForm::ClientWidth() const { return state_->clientSize.width; }
+int TForm::ClientHeight() const { return state_->clientSize.height; }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
   Left = left;
@@ -115,209 +129,145 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 void TForm::SetClientSize(int width, int height) { Resized(std::max(0, width), std::max(0, height)); }
 
 void TForm::Resized(int width, int height) {
-  clientSize_ = {width, height};
-  parts_->client = tk::Surface(width, height, P(Color));
-  UpdateScrollBars();
+  state_->clientSize = {width, height};
+  state_->client = tk::Surface(width, height, P(Color));
+  state_->fitScrollBars();
   InvalidateAll();
 }
 
+const std::vector<std::unique_ptr<TControl>>& TForm::Controls() const { return state_->controls; }
+
 void TForm::AdoptControl(std::unique_ptr<TControl> control) {
-  control->form_ = this;
-  control->site_ = parts_.get();
-  controls_.push_back(std::move(control));
-  UpdateScrollBars();
+  control->site_ = state_.get();
+  state_->controls.push_back(std::move(control));
+  state_->fitScrollBars();
   InvalidateAll();
 }
 
 // --- life ---
 
-void TForm::AfterConstruction() { host_->handlers().fire(OnCreate, this); }
+void TForm::Adopted(tk::FormHost& host) {
+  host_ = &host;
+  host.handlers().fire(OnCreate, this);
+}
+
+bool TForm::Visible() const { return state_->visible; }
+bool TForm::Closed() const { return state_->closed; }
+int TForm::Window() const { return state_->window; }
 
 void TForm::Show() {
-  if (closed_) return;
-  if (!focus_) {
-    TControl* first = nullptr;
-    for (const auto& c : controls_)
-      if (c->CanFocus() && (!first || c->TabOrder < first->TabOrder)) first = c.get();
-    focus_ = first;
-  }
-  if (!window_) {
+  State& s = *state_;
+  if (s.closed) return;
+  if (!s.active) s.active = tk::FirstTabStop(s.controls);
+  if (!s.window) {
     tk::WindowOptions options;
     options.title = Caption;
     options.left = Left;
     options.top = Top;
-    options.centred = modalBox_;
-    options.client = clientSize_;
-    options.resizable = !modalBox_;
-    options.modal = modalBox_;
-    options.owner = boxOwner_ ? boxOwner_->window_ : 0;
+    options.centred = s.modalBox;
+    options.client = s.clientSize;
+    options.resizable = !s.modalBox;
+    options.modal = s.modalBox;
+    options.owner = s.boxOwner ? s.boxOwner->Window() : 0;
     options.background = P(Color);
-    window_ = host_->backend().createWindow(options);
+    s.window = s.backend().createWindow(options);
   }
-  visible_ = true;
+  s.visible = true;
   InvalidateAll();
   Flush();
-  host_->backend().showWindow(window_);
+  s.backend().showWindow(s.window);
 }
 
 void TForm::Close() {
-  if (closed_) return;
+  State& s = *state_;
+  if (s.closed) return;
   TCloseAction action = caHide;
-  host_->handlers().fire(OnClose, this, action);
+  s.handlers().fire(OnClose, this, action);
   if (action == caNone) return;
-  CancelCapture();
-  closed_ = true;
-  visible_ = false;
-  if (window_) {
-    host_->backend().destroyWindow(window_);
-    window_ = 0;
+  s.capture.cancel(s);
+  s.closed = true;
+  s.visible = false;
+  if (s.window) {
+    s.backend().destroyWindow(s.window);
+    s.window = 0;
   }
-  host_->formClosed(*this);
+  s.host().formClosed(*this);
 }
 
-void TForm::SetFocus(TControl* control) {
-  if (control == focus_) return;
-  TControl* old = focus_;
-  focus_ = control;
-  parts_->describe = true;
+TControl* TForm::ActiveControl() const { return state_->active; }
+void TForm::SetFocus(TControl* control) { state_->setFocus(control); }
+
+void TForm::State::setFocus(TControl* control) {
+  if (control == active) return;
+  TControl* old = active;
+  active = control;
+  reader.descriptionChanged();
   if (old) old->FocusChanged();
-  if (focus_) focus_->FocusChanged();
+  if (active) active->FocusChanged();
+}
+
+void TForm::CancelMode() {
+  state_->capture.cancel(*state_);
+  for (const auto& c : state_->controls) c->CancelMode();
 }
 
 // --- painting ---
 
-TRect TForm::ViewRect() const {
-  return {0, 0, clientSize_.width - (parts_->vbar.shown ? tk::ScrollBar::kSize : 0),
-          clientSize_.height - (parts_->hbar.shown ? tk::ScrollBar::kSize : 0)};
-}
+void TForm::InvalidateAll() { state_->dirty = {0, 0, state_->clientSize.width, state_->clientSize.height}; }
 
-void TForm::InvalidateControl(const TControl* control, const TRect& r) {
-  const tk::Point scroll = parts_->scroll;
-  const TRect onClient = tk::Intersect(r, {0, 0, control->Width, control->Height})
-                             .offset(control->Left - scroll.x, control->Top - scroll.y);
-  dirty_ = tk::Union(dirty_, tk::Intersect(onClient, ViewRect()));
-}
-
-void TForm::InvalidateAll() { dirty_ = {0, 0, clientSize_.width, clientSize_.height}; }
-
-void TForm::PaintRegion(const TRect& region) {
-  tk::Surface& client = parts_->client;
-  const tk::Point scroll = parts_->scroll;
-  const TRect view = tk::Intersect(region, ViewRect());
-  if (!view.empty()) {
+void TForm::State::paint(const TRect& region) {
+  const tk::Point at = scroll.pos();
+  const TRect shown = tk::Intersect(region, view());
+  if (!shown.empty()) {
     // The background shows only where no opaque control covers the whole region (a drag repaints
     // just the image, so this saves a pass over its pixels).
     bool covered = false;
-    for (const auto& c : controls_) {
-      const TRect where = c->BoundsRect().offset(-scroll.x, -scroll.y);
-      if (c->Opaque() && tk::Intersect(where, view) == view) covered = true;
+    for (const auto& c : controls) {
+      const TRect where = c->BoundsRect().offset(-at.x, -at.y);
+      if (c->Opaque() && tk::Intersect(where, shown) == shown) covered = true;
     }
-    if (!covered) client.fill(view, P(Color));
-    for (const auto& c : controls_) {
-      const TRect where = c->BoundsRect().offset(-scroll.x, -scroll.y);
-      const TRect clip = tk::Intersect(where, view);
+    if (!covered) client.fill(shown, P(self.Color));
+    for (const auto& c : controls) {
+      const TRect where = c->BoundsRect().offset(-at.x, -at.y);
+      const TRect clip = tk::Intersect(where, shown);
       if (!clip.empty()) c->Paint(client, {where.left, where.top}, clip);
     }
   }
-  LayOutScrollBars();
-  parts_->hbar.paint(client);
-  parts_->vbar.paint(client);
-  if (parts_->hbar.shown && parts_->vbar.shown) {
-    const TRect corner{parts_->vbar.bounds().left, parts_->hbar.bounds().top, clientSize_.width,
-                       clientSize_.height};
-    client.fill(corner, P(clBtnFace));
-  }
+  scroll.layOut(extent(), clientSize);
+  scroll.paint(client, clientSize);
 }
 
 void TForm::Flush() {
-  if (!visible_ || !window_) return;
-  const TRect r = tk::Intersect(dirty_, parts_->client.bounds());
-  dirty_ = {};
+  State& s = *state_;
+  if (!s.visible || !s.window) return;
+  const TRect r = tk::Intersect(s.dirty, s.client.bounds());
+  s.dirty = {};
   if (!r.empty()) {
-    PaintRegion(r);
-    host_->backend().present(window_, parts_->client, r);
+    s.paint(r);
+    s.backend().present(s.window, s.client, r);
   }
   // What a screen reader hears follows the picture it describes.
-  parts_->tellScreenReaders();
+  s.reader.tell(s.backend(), s.window, s.controls, s.active);
 }
 
 // --- scrolling ---
 
-bool TForm::HorzScrollBarVisible() const { return parts_->hbar.shown; }
-bool TForm::VertScrollBarVisible() const { return parts_->vbar.shown; }
-tk::Point TForm::ScrollPos() const { return parts_->scroll; }
+bool TForm::HorzScrollBarVisible() const { return state_->scroll.horizontalShown(); }
+bool TForm::VertScrollBarVisible() const { return state_->scroll.verticalShown(); }
+tk::Point TForm::ScrollPos() const { return state_->scroll.pos(); }
+void TForm::ScrollTo(int x, int y) { state_->scrollTo({x, y}); }
 
-void TForm::UpdateScrollBars() {
-  const tk::Size extent = Extent(controls_);
-  tk::ScrollBar& h = parts_->hbar;
-  tk::ScrollBar& v = parts_->vbar;
-  const bool hadH = h.shown, hadV = v.shown;
-  // Each bar takes room from the other's view: two passes settle them.
-  h.shown = v.shown = false;
-  for (int pass = 0; pass < 2; ++pass) {
-    const TRect view = ViewRect();
-    h.shown = extent.width > view.width();
-    v.shown = extent.height > view.height();
-  }
-  const TRect view = ViewRect();
-  tk::Point& scroll = parts_->scroll;
-  scroll.x = std::clamp(scroll.x, 0, std::max(0, extent.width - view.width()));
-  scroll.y = std::clamp(scroll.y, 0, std::max(0, extent.height - view.height()));
-  if (hadH != h.shown || hadV != v.shown) InvalidateAll();
-}
-
-void TForm::ScrollTo(int x, int y) {
-  const tk::Size extent = Extent(controls_);
-  const TRect view = ViewRect();
-  const tk::Point next{std::clamp(x, 0, std::max(0, extent.width - view.width())),
-                       std::clamp(y, 0, std::max(0, extent.height - view.height()))};
-  if (next == parts_->scroll) return;
-  parts_->scroll = next;
-  InvalidateAll();
-}
-
-void TForm::LayOutScrollBars() {
-  const tk::Size extent = Extent(controls_);
-  const TRect view = ViewRect();
-  const tk::Point scroll = parts_->scroll;
-  parts_->hbar.layout({0, view.bottom, view.right, clientSize_.height}, view.width(), extent.width, scroll.x);
-  parts_->vbar.layout({view.right, 0, clientSize_.width, view.bottom}, view.height(), extent.height,
-                      scroll.y);
-}
-
-// --- input ---
-
-TControl* TForm::ControlAt(tk::Point p) const {
-  // The control made last lies on top.
-  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
-    if ((*it)->BoundsRect().contains(p)) return it->get();
-  return nullptr;
-}
-
-void TForm::ReleaseCapture() {
-  parts_->capture.reset();
-  if (window_) host_->backend().setCapture(window_, false);
-}
-
-void TForm::CancelCapture() {
-  if (!parts_->capture) return;
-  const CaptureHolder lost = *parts_->capture;
-  ReleaseCapture();
-  if (const auto* held = std::get_if<ControlHold>(&lost)) held->control->CaptureLost();
-}
-
-void TForm::CancelMode() {
-  CancelCapture();
-  for (const auto& c : controls_) c->CancelMode();
-}
+// --- events ---
 
 void TForm::HandleEvent(const tk::Event& e) {
+  State& s = *state_;
   using T = tk::Event::Type;
   switch (e.type) {
     case T::MouseDown:
     case T::MouseUp:
     case T::MouseMove:
-      RouteMouse(e);
+      s.scroll.layOut(s.extent(), s.clientSize);
+      s.capture.route(e, s.scroll, s.clientSize, s.controls, s);
       break;
     case T::KeyDown:
     case T::KeyUp:
@@ -336,165 +286,41 @@ void TForm::HandleEvent(const tk::Event& e) {
       CancelMode();
       break;
     case T::Drop:
-      HandleDrop(e);
+      // A drop that names no one local file is refused with an error box, as a handler's error would be.
+      if (OnDropFile) s.handlers().run([&] { OnDropFile(this, tk::DroppedFile(e.dropped, e.droppedText)); });
       break;
     case T::Activate:
-      // A screen reader's press of a button: what a click on it does.
-      for (const auto& c : controls_) {
-        auto* button = dynamic_cast<TButton*>(c.get());
-        if (!button || button->Name != e.target) continue;
-        if (button->CanFocus()) SetFocus(button);
-        button->Click();
+      // A screen reader's press: what the control named does when it is pressed.
+      for (const auto& c : s.controls) {
+        if (c->Name != e.target) continue;
+        c->Activate();
         break;
       }
       break;
   }
 }
 
-void TForm::HandleDrop(const tk::Event& e) {
-  if (!OnDropFile) return;
-  // A drop that names no one local file is refused with an error box, as a handler's error would be.
-  host_->handlers().run([&] { OnDropFile(this, tk::DroppedFile(e.dropped, e.droppedText)); });
-}
-
-// The capture rule. Without a capture, a report goes to what lies under the pointer: a scroll bar,
-// the corner between two bars (which takes nothing), a control, or the form itself. A left press
-// makes that the holder of the capture (and focuses a control that takes the focus); from then on
-// every report goes to the holder, wherever the pointer is, until the left button is released.
-void TForm::RouteMouse(const tk::Event& e) {
-  using T = tk::Event::Type;
-  const tk::Point at{e.x, e.y};
-  const bool leftPress = e.type == T::MouseDown && e.button == tk::MouseButton::Left;
-  const bool leftRelease = e.type == T::MouseUp && e.button == tk::MouseButton::Left;
-  LayOutScrollBars();
-  const auto take = [this](const CaptureHolder& holder) {
-    parts_->capture = holder;
-    if (window_) host_->backend().setCapture(window_, true);
-  };
-
-  CaptureHolder holder = FormHold{};
-  if (parts_->capture) {
-    holder = *parts_->capture;
-  } else {
-    tk::ScrollBar* bar = parts_->hbar.contains(at)   ? &parts_->hbar
-                         : parts_->vbar.contains(at) ? &parts_->vbar
-                                                     : nullptr;
-    const TRect view = ViewRect();
-    const bool corner = parts_->hbar.shown && parts_->vbar.shown && at.x >= view.right &&
-                        at.y >= view.bottom && at.x < clientSize_.width && at.y < clientSize_.height;
-    if (corner) return;  // the corner between two bars takes nothing
-    if (bar) {
-      if (!leftPress) return;  // a bar answers only the left press
-      const tk::ScrollBar::Press press = bar->pressAt(at);
-      take(BarHold{bar, press.thumbGrab});
-      const tk::Point next = tk::WithAlong(bar->axis(), parts_->scroll, press.pos);
-      ScrollTo(next.x, next.y);
-      return;
-    }
-    TControl* control =
-        view.contains(at) ? ControlAt({at.x + parts_->scroll.x, at.y + parts_->scroll.y}) : nullptr;
-    if (control) holder = ControlHold{control};
-    if (leftPress) {
-      take(holder);
-      if (control && control->CanFocus()) SetFocus(control);
-    }
-  }
-
-  if (const auto* held = std::get_if<BarHold>(&holder)) {
-    // Everything until the left release belongs to the bar: moves drag its thumb, if that is what
-    // was pressed, and nothing reaches the controls.
-    if (e.type == T::MouseMove && held->thumbGrab) {
-      const tk::Point next =
-          tk::WithAlong(held->bar->axis(), parts_->scroll, held->bar->dragTo(at, *held->thumbGrab));
-      ScrollTo(next.x, next.y);
-    } else if (leftRelease) {
-      ReleaseCapture();
-    }
-    return;
-  }
-
-  if (leftRelease && parts_->capture) ReleaseCapture();
-  const auto* held = std::get_if<ControlHold>(&holder);
-  if (!held) return;  // the form itself takes the report
-  TControl* target = held->control;
-  const auto button = static_cast<TMouseButton>(e.button);
-  const TShiftState shift(e.shift);
-  const int x = at.x + parts_->scroll.x - target->Left;
-  const int y = at.y + parts_->scroll.y - target->Top;
-  switch (e.type) {
-    case T::MouseDown:
-      target->MouseDown(button, shift, x, y);
-      break;
-    case T::MouseMove:
-      target->MouseMove(shift, x, y);
-      break;
-    default:
-      target->MouseUp(button, shift, x, y);
-      break;
-  }
-}
-
 bool TForm::DialogKey(tk::Key) { return false; }
 
-namespace {
-
-WORD VirtualKey(tk::Key key) {
-  switch (key) {
-    case tk::Key::Enter:
-      return VK_RETURN;
-    case tk::Key::Space:
-      return VK_SPACE;
-    case tk::Key::Escape:
-      return VK_ESCAPE;
-    case tk::Key::Tab:
-      return VK_TAB;
-    case tk::Key::Left:
-      return VK_LEFT;
-    case tk::Key::Right:
-      return VK_RIGHT;
-    case tk::Key::Up:
-      return VK_UP;
-    case tk::Key::Down:
-      return VK_DOWN;
-    case tk::Key::F2:
-      return VK_F2;
-    case tk::Key::N:
-      return 'N';
-    case tk::Key::Y:
-      return 'Y';
-    case tk::Key::Z:
-      return 'Z';
-    default:
-      return 0;
-  }
-}
-
-}  // namespace
-
+// A key goes first to OnKeyDown (with KeyPreview), then to the form itself (DialogKey), then Tab moves
+// the focus and any other key goes to the focused control.
 void TForm::HandleKey(const tk::Event& e) {
-  if (e.type == tk::Event::Type::KeyDown) {
-    if (KeyPreview && OnKeyDown) {
-      WORD key = VirtualKey(e.key);
-      if (key != 0) {
-        host_->handlers().fire(OnKeyDown, this, key, TShiftState(e.shift));
-        if (key == 0) return;
-      }
-    }
-    if (DialogKey(e.key)) return;
-    if (e.key == tk::Key::Tab) {
-      std::vector<TControl*> stops;
-      for (const auto& c : controls_)
-        if (c->CanFocus()) stops.push_back(c.get());
-      std::stable_sort(stops.begin(), stops.end(),
-                       [](auto* a, auto* b) { return a->TabOrder < b->TabOrder; });
-      if (!stops.empty()) {
-        auto it = std::find(stops.begin(), stops.end(), focus_);
-        SetFocus(it == stops.end() || ++it == stops.end() ? stops.front() : *it);
-      }
-      return;
-    }
-    if (focus_) focus_->KeyDown(e.key);
-  } else if (focus_) {
-    focus_->KeyUp(e.key);
+  State& s = *state_;
+  if (e.type == tk::Event::Type::KeyUp) {
+    if (s.active) s.active->KeyUp(e.key);
+    return;
   }
+  if (KeyPreview && OnKeyDown) {
+    WORD key = tk::VirtualKey(e.key);
+    if (key != 0) {
+      s.handlers().fire(OnKeyDown, this, key, TShiftState(e.shift));
+      if (key == 0) return;
+    }
+  }
+  if (DialogKey(e.key)) return;
+  if (e.key == tk::Key::Tab) {
+    if (TControl* next = tk::NextTabStop(s.controls, s.active)) s.setFocus(next);
+    return;
+  }
+  if (s.active) s.active->KeyDown(e.key);
 }

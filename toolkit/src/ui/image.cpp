@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "raster/surface.h"
-#include "ui/backend.h"
+#include "ui/accessible_part.h"
 
 TImage::~TImage() = default;
 

@@ -6,7 +6,7 @@
 #include "raster/surface.h"
 #include "text/font.h"
 #include "ui/font_of.h"
-#include "ui/backend.h"
+#include "ui/accessible_part.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
-// Message boxes: laid out around their text, centred on the screen, and their modal loop.
+// Message boxes: laid out around their text, centred on the screen, shown by their host's modal loop.
 #include "ui/message_box.h"
-
-#include <tk/message_box.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +8,7 @@
 #include "text/font.h"
 #include "ui/font_of.h"
 #include "ui/form_host.h"
-#include "ui/test_hooks.h"
+#include "ui/test_probes.h"
 #include "ui/backend.h"
 
 namespace tk {
@@ -41,15 +39,12 @@ std::vector<std::string> WrapText(const Font& font, const std::string& text, int
   return lines;
 }
 
-// Every box shown, oldest first: what tests read.
-std::vector<TShownMessage> shownMessages;
-
 }  // namespace
 
 // The box's layout follows its text: lines wrapped to at most three quarters of the screen (200 to
 // 560 pixels), the OK button centred below them.
 MessageBox::MessageBox(ModalHost& host, const std::string& text)
-    : TForm(host, TModalBoxStyle{.Owner = host.boxOwner()}), host_(host) {
+    : TForm(host, TModalBoxStyle{.Owner = host.boxOwner()}) {
   constexpr int kMargin = 12, kTop = 16, kGap = 16, kButtonW = 75, kButtonH = 23;
   const auto font = FontOf(Font);
   const Size screen = host.backend().screenSize();
@@ -101,34 +96,10 @@ bool MessageBox::DialogKey(Key key) {
 }
 
 void MessageBox::show(ModalHost& host, const std::string& text) {
-  shownMessages.push_back({host.title(), text});
+  testing::NoteShownMessage(host.title(), text);
   if (host.echoesBoxes()) std::fprintf(stderr, "[%s] %s\n", host.title().c_str(), text.c_str());
   MessageBox box(host, text);
-  box.showModal();
-  host.flushAll();
-}
-
-void MessageBox::showModal() {
-  host_.beginModal(*this);
-  // However the loop ends, even by an exception, the box stops being modal.
-  struct Leave {
-    ModalHost& host;
-    TForm& box;
-    ~Leave() { host.endModal(box); }
-  } leave{host_, *this};
-  Show();
-  while (!Closed() && host_.dispatchNext()) {
-  }
-  if (!Closed()) Close();
+  host.runModal(box);
 }
 
 }  // namespace tk
-
-namespace tk::testing {
-
-const std::vector<TShownMessage>& ShownMessages() { return shownMessages; }
-void ForgetShownMessages() { shownMessages.clear(); }
-
-}  // namespace tk::testing
-
-void ShowMessage(const std::string& text) { tk::MessageBox::show(tk::ApplicationHost(), text); }

@@ -22,9 +22,6 @@ class MessageBox final : public TForm {
   MessageBox(ModalHost& host, const std::string& text);
   void OKClick(TObject* Sender);
   bool DialogKey(Key key) override;
-  void showModal();
-
-  ModalHost& host_;
 };
 
 }  // namespace tk
