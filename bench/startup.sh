@@ -19,7 +19,7 @@
 # taken round by round: medians, with the lowest and highest as the spread. Only the process the
 # command execs is measured, not children it starts.
 #
-# Besides the table for people, it prints one line per figure in the form scripts/bench_table.py
+# Besides the table for people, it prints one line per figure in the form bench/bench_table.py
 # collects (see bench/README.md).
 set -euo pipefail
 

@@ -20,7 +20,7 @@
 # beside them. Goals: first picture <= 500 ms, wasm <= 600 KB (1000 bytes) gzipped (gzip -9), no idle
 # ticks.
 #
-# Prints a table for people and the @row lines scripts/bench_table.py collects (see bench/README.md).
+# Prints a table for people and the @row lines bench/bench_table.py collects (see bench/README.md).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 reps=7
