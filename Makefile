@@ -1,6 +1,6 @@
 # The two everyday commands (run, test) and the steps they share.
+# PROGRAM: one of programs/list (scripts/run.sh says which when it is not).
 PROGRAM ?= tileslide
-PROGRAMS := tileslide picjigsaw bmpshow
 
 .PHONY: deps build run test test-release test-asan fuzz bench install uninstall package screenshots clean web web-serve
 
