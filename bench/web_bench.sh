@@ -32,7 +32,7 @@ while getopts "n:h" opt; do
 done
 shift $((OPTIND - 1))
 site="${1:-$here/build-web/site}"
-for f in tileslide picjigsaw bmpshow; do
+for f in $(grep '^[^#]' "$here/programs/list"); do
   [ -f "$site/$f.wasm" ] && [ -f "$site/$f.html" ] ||
     { echo "The site is not built: there is no $site/$f.wasm (make web)." >&2; exit 1; }
 done
