@@ -55,7 +55,7 @@ package: build
 screenshots: build
 	@bash scripts/screenshots.sh
 
-# The three programs as pages of a site in build-web/site (WebAssembly, emscripten).
+# The programs as pages of a site in build-web/site (WebAssembly, emscripten).
 web:
 	@bash scripts/web_build.sh --site-only
 
