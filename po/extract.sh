@@ -6,7 +6,7 @@
 #   shell    scripts/run.sh: say '...'
 #   script   web/page.js: tr('...')
 #   pages    web/*.html and the programs' page titles in programs/*/program.cmake (po/extract_pages.py)
-#   entries  packaging/desktop/*.desktop.in, packaging/metainfo/*.metainfo.xml.in (by po/metainfo.its)
+#   entries  programs/*/*.desktop.in, programs/*/*.metainfo.xml.in (by po/metainfo.its)
 # The output carries no creation date, so that it only changes when the texts do.
 set -euo pipefail
 src="$1"
@@ -24,8 +24,8 @@ xgettext "${common[@]}" -L C++ -k -kSpoken programs/*/*_window.cpp -o "$tmp/spok
 xgettext "${common[@]}" -L Shell -k -ksay scripts/run.sh -o "$tmp/run.pot"
 xgettext "${common[@]}" -L JavaScript -k -ktr web/page.js -o "$tmp/page.pot"
 python3 po/extract_pages.py web programs >"$tmp/pages.pot"
-xgettext "${common[@]}" -L Desktop packaging/desktop/*.desktop.in -o "$tmp/desktop.pot"
-xgettext "${common[@]}" --its=po/metainfo.its packaging/metainfo/*.metainfo.xml.in \
+xgettext "${common[@]}" -L Desktop programs/*/*.desktop.in -o "$tmp/desktop.pot"
+xgettext "${common[@]}" --its=po/metainfo.its programs/*/*.metainfo.xml.in \
   -o "$tmp/metainfo.pot"
 # Those that found nothing wrote no file.
 parts=()

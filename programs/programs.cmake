@@ -1,11 +1,11 @@
 # The programs (programs/list) and each one's own facts (programs/<name>/program.cmake), for every part
 # of the build that makes, installs, packages, translates, tests or measures them. Sets TK_PROGRAMS, and
 # for each program <name>_<FACT> for every fact below. Stops the configure when a program named in the
-# list lacks its folder, a source or a fact.
+# list lacks its folder, a source, a metadata file or a fact.
 set(TK_PROGRAMS_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(TK_PROGRAM_FACTS
   INSTALL_DIR       # where it installs, below the prefix
-  MAN_SECTION       # its manual page's section (the page is packaging/man/<name>.<section>)
+  MAN_SECTION       # its manual page's section (the page is programs/<name>/<name>.<section>)
   DEB_SECTION       # its Debian package's section
   SUMMARY           # its Debian package's one-line summary
   DESCRIPTION       # its Debian package's description
@@ -25,7 +25,7 @@ endif()
 # the next.
 function(tk_read_program_facts prog)
   set(dir ${TK_PROGRAMS_DIR}/${prog})
-  foreach(file program.cmake main.cpp ${prog}_window.cpp)
+  foreach(file program.cmake main.cpp ${prog}_window.cpp ${prog}.desktop.in ${prog}.metainfo.xml.in)
     if(NOT EXISTS ${dir}/${file})
       message(FATAL_ERROR "programs/list names ${prog}, but there is no programs/${prog}/${file}")
     endif()
@@ -37,6 +37,9 @@ function(tk_read_program_facts prog)
     endif()
     set(${prog}_${fact} "${${fact}}" PARENT_SCOPE)
   endforeach()
+  if(NOT EXISTS ${dir}/${prog}.${MAN_SECTION})
+    message(FATAL_ERROR "programs/${prog} has no manual page ${prog}.${MAN_SECTION} (its MAN_SECTION)")
+  endif()
 endfunction()
 
 foreach(prog ${TK_PROGRAMS})
