@@ -1,7 +1,8 @@
 # The programs (programs/list) and each one's own facts (programs/<name>/program.cmake), for every part
 # of the build that makes, installs, packages, translates, tests or measures them. Sets TK_PROGRAMS, and
-# for each program <name>_<FACT> for every fact below. Stops the configure when a program named in the
-# list lacks its folder, a source, a metadata file or a fact.
+# for each program <name>_<FACT> for every fact below; the icons' sources and their list for the icon
+# drawing (tools/common/program_icons). Stops the configure when a program named in the list lacks its
+# folder, a source, a metadata file or a fact.
 set(TK_PROGRAMS_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(TK_PROGRAM_FACTS
   INSTALL_DIR       # where it installs, below the prefix
@@ -25,7 +26,7 @@ endif()
 # the next.
 function(tk_read_program_facts prog)
   set(dir ${TK_PROGRAMS_DIR}/${prog})
-  foreach(file program.cmake main.cpp ${prog}_window.cpp ${prog}.desktop.in ${prog}.metainfo.xml.in)
+  foreach(file program.cmake main.cpp ${prog}_window.cpp ${prog}_icon.cpp ${prog}.desktop.in ${prog}.metainfo.xml.in)
     if(NOT EXISTS ${dir}/${file})
       message(FATAL_ERROR "programs/list names ${prog}, but there is no programs/${prog}/${file}")
     endif()
@@ -42,9 +43,19 @@ function(tk_read_program_facts prog)
   endif()
 endfunction()
 
+set(TK_PROGRAM_ICON_SOURCES)
+string(CONCAT icon_list
+  "// Written by programs/programs.cmake from programs/list: TK_PROGRAM_ICON(<name>) for each program,\n"
+  "// whose icon programs/<name>/<name>_icon.cpp draws as tools::icons::<name>().\n")
 foreach(prog ${TK_PROGRAMS})
   if(NOT prog MATCHES "^[a-z][a-z0-9_]*$")
     message(FATAL_ERROR "programs/list: \"${prog}\" is not a program's name (lower-case letters, digits and _)")
   endif()
   tk_read_program_facts(${prog})
+  list(APPEND TK_PROGRAM_ICON_SOURCES ${TK_PROGRAMS_DIR}/${prog}/${prog}_icon.cpp)
+  string(APPEND icon_list "TK_PROGRAM_ICON(${prog})\n")
 endforeach()
+# The folder of program_icon_list.inc, which tools/common/program_icons.cpp includes; rewritten only
+# when the list changes.
+set(TK_PROGRAM_ICON_LIST_DIR ${CMAKE_BINARY_DIR}/programs/generated)
+file(CONFIGURE OUTPUT ${TK_PROGRAM_ICON_LIST_DIR}/program_icon_list.inc CONTENT "${icon_list}" @ONLY)
