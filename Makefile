@@ -1,6 +1,6 @@
 # The two everyday commands (run, test) and the steps they share.
+# PROGRAM: one of programs/list (scripts/run.sh says which when it is not).
 PROGRAM ?= tileslide
-PROGRAMS := tileslide picjigsaw bmpshow
 
 .PHONY: deps build run test test-release test-asan fuzz bench install uninstall package screenshots clean web web-serve
 
@@ -55,7 +55,7 @@ package: build
 screenshots: build
 	@bash scripts/screenshots.sh
 
-# The three programs as pages of a site in build-web/site (WebAssembly, emscripten).
+# The programs as pages of a site in build-web/site (WebAssembly, emscripten).
 web:
 	@bash scripts/web_build.sh --site-only
 

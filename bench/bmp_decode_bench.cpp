@@ -2,7 +2,7 @@
 // a memcpy of the same output bytes into the same kind of memory, and against the peers that are
 // installed (stb_image, SDL2, gdk-pixbuf, ImageMagick). Every benchmark is repeated in rounds, each
 // round running all of them in a random order, so a floor is always measured beside its work; the
-// table (scripts/bench_table.py) pairs them round by round.
+// table (bench/bench_table.py) pairs them round by round.
 //
 // Memory: the decoder asks for 2 MiB-aligned memory marked for transparent huge pages, the peers
 // call malloc. scripts/bench.sh runs this with GLIBC_TUNABLES=glibc.malloc.hugetlb=1, which gives every

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Peak memory of bmpshow showing an 8000 x 6000 picture: the program started on the headless back end,
 # one press of its button, then closed; its peak resident set against the decoded picture's own bytes.
-# Prints one row in the form scripts/bench_table.py collects (bench/README.md).
+# Prints one row in the form bench/bench_table.py collects (bench/README.md).
 #
 # usage: bench/bmpshow_memory.sh [BUILD_DIR]   (default: $BUILD_DIR, else build)
 set -euo pipefail

@@ -6,7 +6,7 @@ writes them)
 Each round measures every file's decode and its floor (a copy of width x height x 4 bytes into fresh
 memory) in a random order; the ratio is taken round by round, in CPU time, as the C++ benchmarks do.
 Pillow's pictures of 24 and 32 bits come out as four bytes a pixel, like ours; palette pictures are
-converted to RGB so that the output is the same too. Prints rows for scripts/bench_table.py.
+converted to RGB so that the output is the same too. Prints rows for bench/bench_table.py.
 """
 import io
 import os

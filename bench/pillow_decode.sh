@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Pillow (python3-pil) on the decode benchmark's files, each against a memcpy of its output bytes, with
 # every malloc given huge pages as in the decode benchmark's equal-memory run; compare its ratios with
-# the "decode ... / memcpy of its output" rows. Prints rows for scripts/bench_table.py (bench/README.md).
+# the "decode ... / memcpy of its output" rows. Prints rows for bench/bench_table.py (bench/README.md).
 #
 # usage: bench/pillow_decode.sh [BUILD_DIR]   (default: $BUILD_DIR, else build)
 set -euo pipefail

@@ -1,6 +1,6 @@
 // How every benchmark binary runs: each benchmark repeated in rounds, every round running all of them
 // in a random order, so a floor is measured beside its work and load from elsewhere falls on both
-// alike. scripts/bench_table.py pairs work and floor round by round (the JSON's repetition_index).
+// alike. bench/bench_table.py pairs work and floor round by round (the JSON's repetition_index).
 #pragma once
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 # Each COMMAND is one argument, split into words as the shell would ("build/bin/bmpshow", or
 # "some/program --flag 'a b'"), measured against BUILD_DIR/bin/bare_sdl_window of FLOOR_SIZE (default
 # 270x261), or "COMMAND|FLOOR COMMAND": measured against that command (goals 1x). Without commands it
-# measures tileslide, picjigsaw and bmpshow from BUILD_DIR/bin, each against a bare window of its own
+# measures each program of programs/list from BUILD_DIR/bin, each against a bare window of its own
 # client size, and, with -B (or FLOOR_BUILD_DIR), against the same program of that build folder.
 #
 # Method: a private Xvfb (no window manager) on a display it picks itself; xev on the root window
@@ -19,20 +19,15 @@
 # taken round by round: medians, with the lowest and highest as the spread. Only the process the
 # command execs is measured, not children it starts.
 #
-# Besides the table for people, it prints one line per figure in the form scripts/bench_table.py
+# Besides the table for people, it prints one line per figure in the form bench/bench_table.py
 # collects (see bench/README.md).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$here/bench/lib/startup_common.sh"
-startup_options 11 "$@"
-E2E_BUILD="$build"
-source "$here/tests/e2e/lib.sh"
-prog_pid=""
+startup_begin 11 "$@"
 trap 'stop_program; cleanup_e2e' EXIT
 
-floor_bin="$build/bin/bare_sdl_window"
-[ -x "$floor_bin" ] || fail "The floor is not built: there is no $floor_bin (build the tools first, or pass -b BUILD_DIR)."
 display=x11
 startup_pairs
 [ ${#pairs[@]} -gt 0 ] || fail "Nothing to measure: no programs in $build/bin."

@@ -25,16 +25,11 @@ set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$here/bench/lib/startup_common.sh"
-startup_options 16 "$@"
-E2E_BUILD="$build"
-source "$here/tests/e2e/lib.sh"
+startup_begin 16 "$@"
 source "$here/tests/e2e/wayland_lib.sh"
-prog_pid=""
 trap 'stop_program; cleanup_wayland' EXIT
 
-floor_bin="$build/bin/bare_sdl_window"
 gtk_bin="$build/bin/bare_gtk_window"
-[ -x "$floor_bin" ] || fail "The floor is not built: there is no $floor_bin (build the tools first, or pass -b BUILD_DIR)."
 display=wayland
 extra_pairs() {  # extra_pairs PROGRAM WIDTH HEIGHT: the pairs only Wayland has
   local prog="$build/bin/$1"

@@ -4,15 +4,31 @@ usage: web_bench.py REPO SITE_DIR ROUNDS   (REPO the repository, for tests/web/b
 
 Prints the table and the @row lines that bench/web_bench.sh describes.
 """
-import asyncio, gzip, http.server, os, shutil, statistics, sys, tempfile, threading, time
+import asyncio, gzip, http.server, os, re, shutil, statistics, sys, tempfile, threading, time
 here, site, reps = sys.argv[1], sys.argv[2], int(sys.argv[3])
 sys.path.insert(0, os.path.join(here, "tests", "web"))
 import browser
 
-SIZES = {"tileslide": (270, 261), "picjigsaw": (600, 367), "bmpshow": (688, 453)}
+
+def window_sizes():
+    """{program: (width, height)} for each program of programs/list: its WINDOW_SIZE fact."""
+    programs = os.path.join(here, "programs")
+    sizes = {}
+    for name in open(os.path.join(programs, "list")).read().splitlines():
+        if not name or name.startswith("#"):
+            continue
+        with open(os.path.join(programs, name, "program.cmake")) as f:
+            m = re.search(r"^set\(WINDOW_SIZE (\d+)x(\d+)\)$", f.read(), re.M)
+        if not m:
+            sys.exit("programs/%s/program.cmake gives no WINDOW_SIZE (WIDTHxHEIGHT)." % name)
+        sizes[name] = (int(m.group(1)), int(m.group(2)))
+    return sizes
+
+
+SIZES = window_sizes()
 FIRST_PICTURE_GOAL_MS = 500
 WASM_GOAL_KB = 600
-# What a cold load of each page may transfer, gzipped, in KB of 1000 bytes.
+# What a cold load of each page may transfer, gzipped, in KB of 1000 bytes (a page without one: no goal).
 TRANSFER_GOAL_KB = {"tileslide": 300, "picjigsaw": 550, "bmpshow": 450}
 IDLE_S = 2
 QUIET_S = 0.5  # a load has ended when the server has had nothing to do for this long
@@ -182,7 +198,7 @@ async def run(work):
             await page.call("Performance.enable")
             await page.call("Network.enable")
             # One load left uncounted: the browser's own first navigation is neither page's cost.
-            await page.open(base + "/floor_%dx%d.html" % SIZES["tileslide"])
+            await page.open(base + "/floor_%dx%d.html" % next(iter(SIZES.values())))
             for prog in SIZES:
                 sent[prog] = await transfer(page, server, prog, offline)
             for r in range(reps):
@@ -202,11 +218,12 @@ def report(rounds, sent, offline):
           % (", up to the service worker's caching" if offline else ""))
     print("%-10s %12s %10s %8s %16s" % ("page", "at picture", "in all", "goal", "warm first ms"))
     for prog, (at_picture, total, warm) in sent.items():
-        print("%-10s %9.1f KB %7.1f KB %5d KB %16s" % (prog, at_picture, total, TRANSFER_GOAL_KB[prog],
-                                                     " ".join("%.0f" % w for w in warm)))
+        goal = TRANSFER_GOAL_KB.get(prog)
+        print("%-10s %9.1f KB %7.1f KB %8s %16s" % (prog, at_picture, total, "%d KB" % goal if goal else "-",
+                                                   " ".join("%.0f" % w for w in warm)))
         row(prog + " in the browser cold load, KB sent gzipped", "%.1f KB" % total, "-", "-",
-            "%.1f KB by the first picture" % at_picture, "<= %d KB" % TRANSFER_GOAL_KB[prog],
-            "ok" if total <= TRANSFER_GOAL_KB[prog] else "MISS")
+            "%.1f KB by the first picture" % at_picture, "<= %d KB" % goal if goal else "-",
+            ("ok" if total <= goal else "MISS") if goal else "-")
         row(prog + " in the browser first picture, visit again (%s)" %
             ("service worker's cache" if offline else "HTTP cache"), "%.1f ms" % statistics.median(warm),
             "-", "-", "%.0f-%.0f ms" % (min(warm), max(warm)), "-", "-")

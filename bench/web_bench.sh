@@ -20,7 +20,7 @@
 # beside them. Goals: first picture <= 500 ms, wasm <= 600 KB (1000 bytes) gzipped (gzip -9), no idle
 # ticks.
 #
-# Prints a table for people and the @row lines scripts/bench_table.py collects (see bench/README.md).
+# Prints a table for people and the @row lines bench/bench_table.py collects (see bench/README.md).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 reps=7
@@ -32,7 +32,7 @@ while getopts "n:h" opt; do
 done
 shift $((OPTIND - 1))
 site="${1:-$here/build-web/site}"
-for f in tileslide picjigsaw bmpshow; do
+for f in $(grep '^[^#]' "$here/programs/list"); do
   [ -f "$site/$f.wasm" ] && [ -f "$site/$f.html" ] ||
     { echo "The site is not built: there is no $site/$f.wasm (make web)." >&2; exit 1; }
 done

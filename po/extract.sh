@@ -5,8 +5,8 @@
 #            --help texts for the file they take); programs' windows: Spoken("...") (screen readers)
 #   shell    scripts/run.sh: say '...'
 #   script   web/page.js: tr('...')
-#   pages    web/*.html and the page titles in web/CMakeLists.txt (po/extract_pages.py)
-#   entries  packaging/desktop/*.desktop.in, packaging/metainfo/*.metainfo.xml.in (by po/metainfo.its)
+#   pages    web/*.html and the programs' page titles in programs/*/program.cmake (po/extract_pages.py)
+#   entries  programs/*/*.desktop.in, programs/*/*.metainfo.xml.in (by po/metainfo.its)
 # The output carries no creation date, so that it only changes when the texts do.
 set -euo pipefail
 src="$1"
@@ -23,9 +23,9 @@ xgettext "${common[@]}" -L C++ -a programs/*/main.cpp -o "$tmp/programs.pot"
 xgettext "${common[@]}" -L C++ -k -kSpoken programs/*/*_window.cpp -o "$tmp/spoken.pot"
 xgettext "${common[@]}" -L Shell -k -ksay scripts/run.sh -o "$tmp/run.pot"
 xgettext "${common[@]}" -L JavaScript -k -ktr web/page.js -o "$tmp/page.pot"
-python3 po/extract_pages.py web >"$tmp/pages.pot"
-xgettext "${common[@]}" -L Desktop packaging/desktop/*.desktop.in -o "$tmp/desktop.pot"
-xgettext "${common[@]}" --its=po/metainfo.its packaging/metainfo/*.metainfo.xml.in \
+python3 po/extract_pages.py web programs >"$tmp/pages.pot"
+xgettext "${common[@]}" -L Desktop programs/*/*.desktop.in -o "$tmp/desktop.pot"
+xgettext "${common[@]}" --its=po/metainfo.its programs/*/*.metainfo.xml.in \
   -o "$tmp/metainfo.pot"
 # Those that found nothing wrote no file.
 parts=()

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Writes a .pot of the web pages' own texts to standard output.
 
-Usage: extract_pages.py WEB_DIR
+Usage: extract_pages.py WEB_DIR PROGRAMS_DIR
 
 A text to translate is the content of an element marked data-tr (its markup included, whitespace runs
 taken as one space; no element of the same name may be nested inside it), or the value of the
-attribute an element names in data-tr-attr. The page titles are the TK_PAGE_<program>_TITLE values of
-WEB_DIR/CMakeLists.txt, which the template puts in its data-tr title and heading. web/l10n.js looks the
-texts up the same way.
+attribute an element names in data-tr-attr. The page titles are the PAGE_TITLE facts of the programs
+of PROGRAMS_DIR/list (PROGRAMS_DIR/<program>/program.cmake), which the template puts in its data-tr
+title and heading. web/l10n.js looks the texts up the same way.
 """
 import os
 import re
@@ -15,7 +15,7 @@ import sys
 
 ELEMENT = re.compile(r'<(\w+)((?:\s[^>]*)?\sdata-tr(?:\s[^>]*)?)>(.*?)</\1>', re.S)
 ATTRIBUTE = re.compile(r'<\w+[^>]*\sdata-tr-attr="(\w+)"[^>]*>', re.S)
-TITLE = re.compile(r'set\(TK_PAGE_\w+_TITLE "(.*)"\)')
+TITLE = re.compile(r'^set\(PAGE_TITLE "(.*)"\)$', re.M)
 
 
 def normalised(text):
@@ -27,7 +27,7 @@ def quoted(text):
 
 
 def main():
-    web = sys.argv[1]
+    web, programs = sys.argv[1], sys.argv[2]
     found = {}  # text -> references, in the order first met
     def add(text, path):
         if path not in found.setdefault(text, []):
@@ -43,10 +43,12 @@ def main():
             value = re.search(r'\s%s="([^"]*)"' % m.group(1), m.group(0))
             if value:
                 add(normalised(value.group(1)), rel)
-    path = os.path.join(web, 'CMakeLists.txt')
-    source = open(path, encoding='utf-8').read()
-    for m in TITLE.finditer(source):
-        add(m.group(1), 'web/CMakeLists.txt')
+    names = [line for line in open(os.path.join(programs, 'list'), encoding='utf-8').read().splitlines()
+             if line and not line.startswith('#')]
+    for name in names:
+        rel = 'programs/%s/program.cmake' % name
+        for m in TITLE.finditer(open(os.path.join(programs, name, 'program.cmake'), encoding='utf-8').read()):
+            add(m.group(1), rel)
     out = ['msgid ""', 'msgstr ""', '"Content-Type: text/plain; charset=UTF-8\\n"', '']
     for text, refs in found.items():
         out += ['#: ' + ' '.join(refs), 'msgid ' + quoted(text), 'msgstr ""', '']

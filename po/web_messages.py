@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes messages.js, the web pages' catalogues: for each LANGUAGE.po given, the translations of the
-texts the pages themselves show (those whose references name a file under web/), as
+texts the pages themselves show (those whose references name a file under web/, or a program's
+program.cmake, which holds its page's title), as
 window.tkMessages = {"sk": {"English text": "translation", ...}, ...}.
 
 Usage: web_messages.py OUTPUT.js LANGUAGE.po...
@@ -9,7 +10,11 @@ Fuzzy and untranslated entries are left out, so the page shows those texts as wr
 """
 import json
 import os
+import re
 import sys
+
+# The references of the pages' own texts.
+PAGE_TEXT = re.compile(r'^(web/|programs/[^/]+/program\.cmake$)')
 
 
 def unquote(s):
@@ -48,7 +53,7 @@ def main():
         language = os.path.splitext(os.path.basename(po))[0]
         catalogues[language] = {
             msgid: msgstr for refs, flags, msgid, msgstr in entries(po)
-            if msgid and msgstr and 'fuzzy' not in flags and any(r.startswith('web/') for r in refs)}
+            if msgid and msgstr and 'fuzzy' not in flags and any(PAGE_TEXT.match(r) for r in refs)}
     with open(out, 'w', encoding='utf-8') as f:
         f.write('// Made by po/web_messages.py from po/*.po: the pages\' own texts in each language.\n')
         f.write('window.tkMessages = %s;\n' % json.dumps(catalogues, ensure_ascii=False, sort_keys=True,

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every benchmark binary and every bench/*.sh measuring script, then prints one table of the
-# ratios we track, each against a floor measured beside it in the same run (scripts/bench_table.py).
+# ratios we track, each against a floor measured beside it in the same run (bench/bench_table.py).
 # The decode benchmark runs with every malloc given huge pages as the decoder's own pictures get them, so
 # the peers are compared on equal memory; BENCH_PLAIN_MEMORY=1 runs it a second time as the programs
 # run, peers on plain malloc pages.
@@ -46,4 +46,4 @@ for script in bench/*.sh; do
       "$(grep -v '^@row' "$out/$name.out" | tail -n 1 | tr '\t' ' ')" >>"$out/$name.out"
   fi
 done
-python3 scripts/bench_table.py "$out"
+python3 bench/bench_table.py "$out"

@@ -17,10 +17,12 @@ say() {
   done
   printf '%s\n' "$text"
 }
-case "$prog" in
-  tileslide|picjigsaw|bmpshow) ;;
-  *) say 'Unknown program '"'"'{1}'"'"'. Choose one of: tileslide, picjigsaw, bmpshow.' "$prog" >&2; exit 2 ;;
-esac
+# The programs of programs/list, a name a line.
+programs=$(grep '^[^#]' "$(dirname "$0")/../programs/list")
+if ! grep -qxF -- "$prog" <<<"$programs"; then
+  say 'Unknown program '"'"'{1}'"'"'. Choose one of: {2}.' "$prog" "${programs//$'\n'/, }" >&2
+  exit 2
+fi
 bin="build/bin/$prog"
 if [ ! -x "$bin" ]; then
   say '{1} is not built yet: there is no {2}.' "$prog" "$bin" >&2

@@ -1,4 +1,4 @@
-// make_icons OUTPUT_FOLDER: writes the three programs' icons (tools/common/program_icons) as the desktop
+// make_icons OUTPUT_FOLDER: writes the programs' icons (tools/common/program_icons) as the desktop
 // installs them: PNG files at every size the icon theme asks for, and an SVG file for the scalable size.
 // Written into the folder:
 //   <name>.png                        the 64 x 64 icon

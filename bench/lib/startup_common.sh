@@ -1,7 +1,7 @@
 # Shell helpers shared by the start-up measurements (bench/startup.sh on X11, bench/wayland_startup.sh on
-# Wayland and X11). Source it, call startup_options, then source tests/e2e/lib.sh. stop_program works
-# on $prog_pid, drain_events and measure_window on the file descriptor $events (the window system's
-# reports, a line each), run_rounds and report_rounds on $pairs, $reps, $idle and $here.
+# Wayland and X11). Source it, then call startup_begin. stop_program works on $prog_pid, drain_events
+# and measure_window on the file descriptor $events (the window system's reports, a line each),
+# run_rounds and report_rounds on $pairs, $reps, $idle and $here.
 
 # The settings and options both scripts take: -n ROUNDS, -i IDLE_SECONDS, -b BUILD_DIR, -B FLOOR_BUILD.
 # -h (or a wrong option) prints lines 2 to USAGE_END of the calling script. The commands left over go to
@@ -27,6 +27,29 @@ startup_options() {  # startup_options USAGE_END "$@"
   if [ -n "$floor_build" ]; then
     floor_build="$(cd "$floor_build" 2>/dev/null && pwd)" || { echo "No build folder $floor_build to measure against (-B)." >&2; exit 1; }
   fi
+}
+
+# What both scripts do first: startup_options, then the end-to-end tests' helpers (tests/e2e/lib.sh: a
+# private Xvfb, fail, cleanup_e2e) on the build folder measured, and a check that its floor window
+# ($floor_bin) is built. $prog_pid starts empty.
+startup_begin() {  # startup_begin USAGE_END "$@"
+  startup_options "$@"
+  E2E_BUILD="$build"
+  source "$here/tests/e2e/lib.sh"
+  prog_pid=""
+  floor_bin="$build/bin/bare_sdl_window"
+  [ -x "$floor_bin" ] || fail "The floor is not built: there is no $floor_bin (build the tools first, or pass -b BUILD_DIR)."
+}
+
+# The programs of programs/list, a name a line.
+listed_programs() { grep '^[^#]' "$here/programs/list"; }
+
+# A program's window client size, WIDTHxHEIGHT: its WINDOW_SIZE (programs/<name>/program.cmake).
+window_size() {  # window_size PROGRAM
+  local size
+  size=$(sed -n 's/^set(WINDOW_SIZE \([0-9]\{1,\}x[0-9]\{1,\}\))$/\1/p' "$here/programs/$1/program.cmake" 2>/dev/null)
+  [ -n "$size" ] || { echo "programs/$1/program.cmake gives no WINDOW_SIZE (WIDTHxHEIGHT)." >&2; return 1; }
+  echo "$size"
 }
 
 # The release this runs on, as "Debian 13", from os-release (FILE, /etc/os-release by default).
@@ -75,8 +98,8 @@ command_program() {  # command_program COMMAND
 # Pairs of floor and program, as "floor command|program command|floor's name|CPU goal|memory goal" (the
 # goals are ratios to the floor, at most), either command starting with the display it runs on (see
 # split_display): each of $commands beside a floor window of $floor_size, or beside the floor it names
-# ("COMMAND|FLOOR COMMAND", goals 1x); with none, each built program beside a floor of its own client
-# size (as its layout gives it), and beside the same program of $floor_build when one is given. Then
+# ("COMMAND|FLOOR COMMAND", goals 1x); with none, each built program of programs/list beside a floor of
+# its own client size (its WINDOW_SIZE), and beside the same program of $floor_build when one is given. Then
 # the caller's extra_pairs PROGRAM W H, when it defines one, may add pairs of its own for each built
 # program. Empty when there is nothing to measure.
 startup_pairs() {
@@ -92,9 +115,9 @@ startup_pairs() {
     done
     return 0
   fi
-  for entry in tileslide:270x261 picjigsaw:600x367 bmpshow:688x453; do
-    prog="${entry%%:*}" size="${entry#*:}"
+  for prog in $(listed_programs); do
     [ -x "$build/bin/$prog" ] || continue
+    size=$(window_size "$prog") || exit 1
     pairs+=("$floor_bin ${size%x*} ${size#*x}|$build/bin/$prog|bare window|1.15|1.4")
     if [ -n "$floor_build" ] && [ -x "$floor_build/bin/$prog" ]; then
       sdl="$(program_sdl "$floor_build/bin/$prog")"

@@ -1,5 +1,5 @@
 # The start-up report of one program against its floor, shared by bench/startup.sh and
-# bench/wayland_startup.sh: the row for people and the @row lines scripts/bench_table.py collects.
+# bench/wayland_startup.sh: the row for people and the @row lines bench/bench_table.py collects.
 # Input: one round a line, "floor_ms floor_kib floor_ticks floor_cpu floor_wakeups prog_ms prog_kib
 # prog_ticks prog_cpu prog_wakeups" ("-" where no window opened). Variables: w (label width), l
 # (label), name (the figure's name), n (rounds), idle (idle seconds), floor (the floor's name), cgoal

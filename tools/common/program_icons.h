@@ -1,4 +1,4 @@
-// The three programs' icons, drawn from one description: pixels at any size (the installed PNG files and the
+// The programs' icons, each drawn from one description: pixels at any size (the installed PNG files and the
 // window icon built into each program) and SVG for the scalable size.
 #pragma once
 #include <cstdint>

@@ -6,7 +6,7 @@ target_link_libraries(embed_program_identity PRIVATE program_icons tool_output)
 
 # Adds the generated identity unit of program `prog` to its executable.
 function(tk_add_program_identity prog)
-  set(desktop ${CMAKE_SOURCE_DIR}/packaging/desktop/${prog}.desktop.in)
+  set(desktop ${TK_PROGRAMS_DIR}/${prog}/${prog}.desktop.in)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${prog}_identity.cpp)
   add_custom_command(OUTPUT ${out}
     COMMAND embed_program_identity ${prog} ${desktop} ${out}
