@@ -18,7 +18,7 @@ set(TK_UI_SOURCES
   ui/handler_boundary.cpp ui/image.cpp ui/label.cpp ui/message_box.cpp ui/scroll_bar.cpp ui/backend.cpp)
 
 # The back ends. Each build's registry (the last list of each) names the back ends it opens.
-set(TK_HEADLESS_SOURCES backend/headless/headless.cpp)
+set(TK_HEADLESS_SOURCES backend/headless/headless_backend.cpp backend/headless/headless_script.cpp)
 # What both SDL back ends share: the X11 present path and its error handling, the Wayland wl_shm
 # presenter, the display scale, pixel replication and the choice of video driver. No SDL in here.
 set(TK_NATIVE_SOURCES
