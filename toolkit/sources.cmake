@@ -15,7 +15,7 @@ set(TK_TEXT_DESKTOP_SOURCES text/font_lookup.cpp)
 set(TK_TEXT_BROWSER_SOURCES text/bundled_font.cpp)
 set(TK_UI_SOURCES
   ui/accessibility.cpp ui/application.cpp ui/button.cpp ui/command_line.cpp ui/control.cpp ui/drawing.cpp ui/dropped_file.cpp ui/form.cpp
-  ui/handler_boundary.cpp ui/image.cpp ui/label.cpp ui/message_box.cpp ui/scroll_bar.cpp ui/backend.cpp)
+  ui/handler_boundary.cpp ui/image.cpp ui/keys.cpp ui/label.cpp ui/message_box.cpp ui/scroll_bar.cpp ui/backend.cpp)
 
 # The back ends. Each build's registry (the last list of each) names the back ends it opens.
 set(TK_HEADLESS_SOURCES backend/headless/headless_backend.cpp backend/headless/headless_script.cpp)

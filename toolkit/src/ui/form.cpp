@@ -438,36 +438,7 @@ bool TForm::DialogKey(tk::Key) { return false; }
 
 namespace {
 
-WORD VirtualKey(tk::Key key) {
-  switch (key) {
-    case tk::Key::Enter:
-      return VK_RETURN;
-    case tk::Key::Space:
-      return VK_SPACE;
-    case tk::Key::Escape:
-      return VK_ESCAPE;
-    case tk::Key::Tab:
-      return VK_TAB;
-    case tk::Key::Left:
-      return VK_LEFT;
-    case tk::Key::Right:
-      return VK_RIGHT;
-    case tk::Key::Up:
-      return VK_UP;
-    case tk::Key::Down:
-      return VK_DOWN;
-    case tk::Key::F2:
-      return VK_F2;
-    case tk::Key::N:
-      return 'N';
-    case tk::Key::Y:
-      return 'Y';
-    case tk::Key::Z:
-      return 'Z';
-    default:
-      return 0;
-  }
-}
+WORD VirtualKey(tk::Key key) { return tk::VirtualKeyCode(key); }
 
 }  // namespace
 

@@ -106,10 +106,12 @@ std::vector<Event> ParseHeadlessScript(const std::string& script, WindowId w) {
             more = true;
           }
       }
+      // The key by its script name in the key table (ui/keys.h).
       static const std::pair<const char*, Key> kKeys[] = {
-          {"enter", Key::Enter}, {"space", Key::Space}, {"escape", Key::Escape}, {"tab", Key::Tab},
-          {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},         {"down", Key::Down},
-          {"f2", Key::F2},       {"n", Key::N},         {"y", Key::Y},           {"z", Key::Z}};
+#define TK_SCRIPT_KEY(name, script, ...) {script, Key::name},
+          TK_KEYS(TK_SCRIPT_KEY)
+#undef TK_SCRIPT_KEY
+      };
       const auto* found =
           std::find_if(std::begin(kKeys), std::end(kKeys), [&](const auto& p) { return k == p.first; });
       if (found == std::end(kKeys)) throw Exception("Unknown key \"" + k + "\" in \"" + step + "\"");

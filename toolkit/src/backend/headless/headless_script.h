@@ -1,8 +1,8 @@
 // The headless back end's input script (TK_HEADLESS_EVENTS): steps separated by ';', each a verb and its
 // words, in client coordinates:
 //   "down X Y [left|right|middle]", "up X Y [button]", "click X Y [button]", "move X Y",
-//   "key [shift+][ctrl+][alt+]enter|space|escape|tab|left|right|up|down|f2|n|y|z" (the modifiers in any
-//   order), "drop FILE...", "droptext TEXT",
+//   "key [shift+][ctrl+][alt+]NAME" (the modifiers in any order; NAME as the key table's script column
+//   gives it, ui/keys.h), "drop FILE...", "droptext TEXT",
 //   "activate CONTROL" (a screen reader's press of a button of the active window), "close".
 // Keys and activations go to the active window (HeadlessBackend::kActiveWindow), the rest to the window
 // the script is read for.
