@@ -3,7 +3,7 @@
 #pragma once
 #include <tk/application.h>
 
-#include "backend/headless/headless.h"
+#include "backend/headless/headless_backend.h"
 #include "ui/test_hooks.h"
 
 namespace tk_test {

@@ -15,12 +15,12 @@ set(TK_TEXT_DESKTOP_SOURCES text/font_lookup.cpp)
 set(TK_TEXT_BROWSER_SOURCES text/bundled_font.cpp)
 set(TK_UI_SOURCES
   ui/accessibility.cpp ui/application.cpp ui/backend.cpp ui/button.cpp ui/command_line.cpp ui/control.cpp ui/drawing.cpp
-  ui/dropped_file.cpp ui/focus_keys.cpp ui/form.cpp ui/handler_boundary.cpp ui/image.cpp ui/label.cpp ui/message_box.cpp
+  ui/dropped_file.cpp ui/tab_order.cpp ui/form.cpp ui/handler_boundary.cpp ui/image.cpp ui/keys.cpp ui/label.cpp ui/message_box.cpp
   ui/pointer_capture.cpp ui/screen_reader_queue.cpp ui/scroll_bar.cpp ui/scroll_view.cpp ui/test_hooks.cpp ui/test_probes.cpp
   ui/window_loop.cpp)
 
 # The back ends. Each build's registry (the last list of each) names the back ends it opens.
-set(TK_HEADLESS_SOURCES backend/headless/headless.cpp)
+set(TK_HEADLESS_SOURCES backend/headless/headless_backend.cpp backend/headless/headless_script.cpp)
 # What both SDL back ends share: the X11 present path and its error handling, the Wayland wl_shm
 # presenter, the display scale, pixel replication and the choice of video driver. No SDL in here.
 set(TK_NATIVE_SOURCES

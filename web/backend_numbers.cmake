@@ -1,22 +1,77 @@
-# The numbers the browser back end's page half (web_window.js) sends the program: event types, keys,
-# mouse buttons and shift bits, written at build time from the enums of toolkit/src/ui/backend.h
-# into a JS library, so the page and the C++ side never disagree and a new enumerator reaches the page by
-# its name. web_window.js reads them as TkNumbers.EventType.MouseDown, TkNumbers.Key.Enter and so on.
+# The numbers and names the browser back end's page half (web_window.js) shares with the program,
+# written at build time into a JS library from the C++ headers that hold them, so the page and the C++
+# side never disagree and a new enumerator, key or record field reaches the page by its name:
+#   - event types, mouse buttons and shift bits from the enums of toolkit/src/ui/backend.h, and tk::Key
+#     from the key table (toolkit/src/ui/keys.h): TkNumbers.EventType.MouseDown, TkNumbers.Key.Enter...;
+#   - the key table's DOM names: TkNumbers.KeyByDomKey[KeyboardEvent.key] and KeyByDomCode[.code], keys;
+#   - the event record's fields in their order (toolkit/src/backend/web/web_event_record.h):
+#     TkNumbers.EventRecord, the names of tk::Event's fields.
 #
 # Included from web/CMakeLists.txt once the toolkit target exists; also run as a script by the build step
-# it adds: cmake -DHEADER=backend.h -DOUT=numbers.js -P backend_numbers.cmake
+# it adds: cmake -DHEADER=backend.h -DKEYS=keys.h -DRECORD=web_event_record.h -DOUT=numbers.js -P backend_numbers.cmake
 
-# The exported enums: the JS name of each, and where it stands in the header ("Outer::Name" for an enum
-# declared inside a struct).
-set(TK_NUMBERS_ENUMS "EventType=Event::Type" "Key=Key" "MouseButton=MouseButton" "ShiftBits=ShiftBits")
+# The exported enums of backend.h: the JS name of each, and where it stands in the header ("Outer::Name"
+# for an enum declared inside a struct).
+set(TK_NUMBERS_ENUMS "EventType=Event::Type" "MouseButton=MouseButton" "ShiftBits=ShiftBits")
 
 if(CMAKE_SCRIPT_MODE_FILE)
-  file(READ "${HEADER}" text)
-  # Comments could hold anything, commas and braces included.
-  string(REGEX REPLACE "//[^\n]*" "" text "${text}")
-  if(text MATCHES "/\\*")
-    message(FATAL_ERROR "${HEADER}: block comments are not read here; use // comments")
-  endif()
+  cmake_policy(VERSION 3.25)
+  # A header's text without its comments, which could hold anything, commas and braces included.
+  function(tk_read_code file out)
+    file(READ "${file}" code)
+    string(REGEX REPLACE "//[^\n]*" "" code "${code}")
+    if(code MATCHES "/\\*")
+      message(FATAL_ERROR "${file}: block comments are not read here; use // comments")
+    endif()
+    set(${out} "${code}" PARENT_SCOPE)
+  endfunction()
+
+  # The body of the macro `define` (such as "TK_KEYS(KEY)") in `code`: its continued lines, one a line.
+  function(tk_macro_lines file code define out)
+    string(REPLACE "(" "\\(" pattern "${define}")
+    string(REPLACE ")" "\\)" pattern "${pattern}")
+    string(REGEX MATCH "#define[ \t]+${pattern}([^\n]*\\\\\n)*[^\n]*" body "${code}")
+    if(NOT body)
+      message(FATAL_ERROR "${file}: no #define ${define}, which the browser back end needs")
+    endif()
+    string(REGEX REPLACE "^#define[ \t]+${pattern}" "" body "${body}")
+    string(REGEX REPLACE "[ \t]*\\\\\n" "\n" body "${body}")
+    string(REPLACE ";" "\\;" body "${body}")
+    string(REPLACE "\n" ";" lines "${body}")
+    set(${out} "${lines}" PARENT_SCOPE)
+  endfunction()
+
+  # Appends to `tables` the JS table `js_name` of the enum `cpp_name` whose enumerators are `items`:
+  # each the one before it plus one, or what its initialiser says; an initialiser may use integer
+  # literals (suffixes dropped), operators CMake's math() knows, and enumerators named before it.
+  function(tk_number_enum file js_name cpp_name items)
+    set(next 0)
+    set(fields "")
+    set(known "")
+    foreach(item ${items})
+      if(item MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.+)$")
+        set(enumerator "${CMAKE_MATCH_1}")
+        string(REGEX REPLACE "([0-9])[uUlL]+" "\\1" expr "${CMAKE_MATCH_2}")
+        foreach(name ${known})
+          string(REGEX REPLACE "(^|[^A-Za-z0-9_])${name}([^A-Za-z0-9_]|$)" "\\1(${value_${name}})\\2"
+                 expr "${expr}")
+        endforeach()
+        math(EXPR value "${expr}")
+      elseif(item MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+        set(enumerator "${item}")
+        set(value ${next})
+      else()
+        message(FATAL_ERROR "${file}: cannot read \"${item}\" in enum ${cpp_name}")
+      endif()
+      list(APPEND known ${enumerator})
+      set(value_${enumerator} ${value})
+      math(EXPR next "${value} + 1")
+      string(APPEND fields "      ${enumerator}: ${value},\n")
+    endforeach()
+    set(tables "${tables}    ${js_name}: {  // tk::${cpp_name}\n${fields}    },\n" PARENT_SCOPE)
+  endfunction()
+
+  tk_read_code("${HEADER}" text)
 
   set(tables "")
   foreach(entry ${TK_NUMBERS_ENUMS})
@@ -36,46 +91,82 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endif()
     string(REGEX REPLACE "[ \t\n]+" "" body "${CMAKE_MATCH_3}")
     string(REPLACE "," ";" items "${body}")
-
-    # Each enumerator is the one before it plus one, or what its initialiser says; an initialiser
-    # may use integer literals (suffixes dropped), operators CMake's math() knows, and enumerators
-    # named before it.
-    set(next 0)
-    set(fields "")
-    foreach(item ${items})
-      if(item MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.+)$")
-        set(enumerator "${CMAKE_MATCH_1}")
-        string(REGEX REPLACE "([0-9])[uUlL]+" "\\1" expr "${CMAKE_MATCH_2}")
-        foreach(known ${known_${js_name}})
-          string(REGEX REPLACE "(^|[^A-Za-z0-9_])${known}([^A-Za-z0-9_]|$)" "\\1(${value_${js_name}_${known}})\\2"
-                 expr "${expr}")
-        endforeach()
-        math(EXPR value "${expr}")
-      elseif(item MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
-        set(enumerator "${item}")
-        set(value ${next})
-      else()
-        message(FATAL_ERROR "${HEADER}: cannot read \"${item}\" in enum ${cpp_name}")
-      endif()
-      list(APPEND known_${js_name} ${enumerator})
-      set(value_${js_name}_${enumerator} ${value})
-      math(EXPR next "${value} + 1")
-      string(APPEND fields "      ${enumerator}: ${value},\n")
-    endforeach()
-    string(APPEND tables "    ${js_name}: {  // tk::${cpp_name}\n${fields}    },\n")
+    tk_number_enum("${HEADER}" ${js_name} ${cpp_name} "${items}")
   endforeach()
 
+  # tk::Key: the enumerators its declaration names before the key table's (Other), then a row a key.
+  tk_read_code("${KEYS}" keys_code)
+  tk_macro_lines("${KEYS}" "${keys_code}" "TK_KEYS(KEY)" rows)
+  if(NOT keys_code MATCHES "enum[ \t\n]+class[ \t\n]+Key[ \t\n]*{[ \t\n]*(([A-Za-z_][A-Za-z0-9_]*[ \t\n]*,[ \t\n]*)*)TK_KEYS\\([A-Za-z_][A-Za-z0-9_]*\\)[ \t\n]*}")
+    message(FATAL_ERROR "${KEYS}: no enum class Key { FIRST, ..., TK_KEYS(...) } to number the keys by")
+  endif()
+  string(REGEX REPLACE "[ \t\n]" "" keys "${CMAKE_MATCH_1}")
+  string(REGEX REPLACE ",$" "" keys "${keys}")
+  string(REPLACE "," ";" keys "${keys}")
+  # KEY(name, script, virtual key, DOM key, DOM code, SDL codes...): a DOM name may be any text
+  # without quotes or backslashes, "" for none; a virtual key a name, a number or a character.
+  set(string_column "\"([^\"\\\\]*)\"")
+  set(row_pattern "^KEY\\(([A-Za-z_][A-Za-z0-9_]*),[ ]*${string_column},[ ]*('[^']*'|[^,']+),[ ]*")
+  string(APPEND row_pattern "${string_column},[ ]*${string_column}(,.*)?\\)$")
+  set(by_key "")
+  set(by_code "")
+  set(seen_key "")
+  set(seen_code "")
+  foreach(row ${rows})
+    string(STRIP "${row}" row)
+    if(row STREQUAL "")
+      continue()
+    endif()
+    if(NOT row MATCHES "${row_pattern}")
+      message(FATAL_ERROR "${KEYS}: cannot read the key table's row ${row}")
+    endif()
+    list(LENGTH keys number)  # the key's number: as many enumerators stand before it
+    list(APPEND keys "${CMAKE_MATCH_1}")
+    set(dom_key "${CMAKE_MATCH_4}")
+    set(dom_code "${CMAKE_MATCH_5}")
+    foreach(column key code)
+      set(dom "${dom_${column}}")
+      list(FIND seen_${column} "${dom}" seen)
+      if(dom STREQUAL "")
+        continue()
+      elseif(NOT seen EQUAL -1)
+        message(FATAL_ERROR "${KEYS}: two keys have the DOM ${column} \"${dom}\"")
+      endif()
+      list(APPEND seen_${column} "${dom}")
+      string(APPEND by_${column} "      \"${dom}\": ${number},\n")
+    endforeach()
+  endforeach()
+  tk_number_enum("${KEYS}" Key Key "${keys}")
+  string(APPEND tables "    KeyByDomKey: {  // KeyboardEvent.key: tk::Key\n${by_key}    },\n"
+    "    KeyByDomCode: {  // KeyboardEvent.code: tk::Key\n${by_code}    },\n")
+
+  # The event record: tk::Event's fields by name, in the record's order.
+  tk_read_code("${RECORD}" record_code)
+  tk_macro_lines("${RECORD}" "${record_code}" "TK_WEB_EVENT_RECORD(FIELD)" record_lines)
+  list(JOIN record_lines " " record)
+  string(REGEX MATCHALL "FIELD\\([A-Za-z_][A-Za-z0-9_]*\\)" fields "${record}")
+  string(REGEX REPLACE "FIELD\\([A-Za-z_][A-Za-z0-9_]*\\)|[ \t]" "" rest "${record}")
+  if(NOT rest STREQUAL "" OR NOT fields)
+    message(FATAL_ERROR "${RECORD}: the event record is not a list of FIELD(name): ${record}")
+  endif()
+  list(TRANSFORM fields REPLACE "^FIELD\\((.*)\\)$" "\"\\1\"")
+  list(JOIN fields ", " fields)
+  string(APPEND tables "    EventRecord: [${fields}],  // tk::Event's fields, as the record holds them\n")
+
   file(WRITE "${OUT}"
-    "// Generated by web/backend_numbers.cmake from toolkit/src/ui/backend.h: do not edit.\n"
+    "// Generated by web/backend_numbers.cmake from ui/backend.h, ui/keys.h and web_event_record.h: do not edit.\n"
     "mergeInto(LibraryManager.library, {\n  $TkNumbers: {\n${tables}  },\n});\n")
   return()
 endif()
 
 set(TK_NUMBERS_HEADER ${CMAKE_SOURCE_DIR}/toolkit/src/ui/backend.h)
+set(TK_NUMBERS_KEYS ${CMAKE_SOURCE_DIR}/toolkit/src/ui/keys.h)
+set(TK_NUMBERS_RECORD ${CMAKE_SOURCE_DIR}/toolkit/src/backend/web/web_event_record.h)
 set(TK_NUMBERS_JS ${CMAKE_BINARY_DIR}/backend_numbers.js)
 add_custom_command(OUTPUT ${TK_NUMBERS_JS}
-  COMMAND ${CMAKE_COMMAND} -DHEADER=${TK_NUMBERS_HEADER} -DOUT=${TK_NUMBERS_JS} -P ${CMAKE_CURRENT_LIST_FILE}
-  DEPENDS ${TK_NUMBERS_HEADER} ${CMAKE_CURRENT_LIST_FILE}
+  COMMAND ${CMAKE_COMMAND} -DHEADER=${TK_NUMBERS_HEADER} -DKEYS=${TK_NUMBERS_KEYS} -DRECORD=${TK_NUMBERS_RECORD}
+    -DOUT=${TK_NUMBERS_JS} -P ${CMAKE_CURRENT_LIST_FILE}
+  DEPENDS ${TK_NUMBERS_HEADER} ${TK_NUMBERS_KEYS} ${TK_NUMBERS_RECORD} ${CMAKE_CURRENT_LIST_FILE}
   COMMENT "Writing the window-system numbers for the page")
 add_custom_target(tk_backend_numbers DEPENDS ${TK_NUMBERS_JS})
 # Everything that links the toolkit links after the numbers are written, and with them.

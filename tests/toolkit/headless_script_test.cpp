@@ -1,7 +1,8 @@
 // The headless back end's scripted input, which lets a program run without a display be driven.
 #include <gtest/gtest.h>
 
-#include "backend/headless/headless.h"
+#include "backend/headless/headless_backend.h"
+#include "backend/headless/headless_script.h"
 #include "core/error.h"
 
 using tk::Event;

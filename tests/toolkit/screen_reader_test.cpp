@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "backend/headless/headless.h"
+#include "backend/headless/headless_backend.h"
+#include "backend/headless/headless_script.h"
 #include "core/error.h"
 #include "headless_app.h"
 

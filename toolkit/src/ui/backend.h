@@ -13,15 +13,13 @@
 #include "core/geometry.h"
 #include "raster/surface.h"
 #include "ui/accessible_part.h"
+#include "ui/keys.h"  // tk::Key
 
 namespace tk {
 
 using WindowId = int;
 
 enum class MouseButton { Left, Right, Middle };
-// Keys the toolkit knows; new ones go at the end, so that the numbers of the others stay. A letter is
-// the key that types it in the keyboard's layout, whatever the Shift state.
-enum class Key { Other, Enter, Space, Escape, Tab, Left, Right, Up, Down, F2, N, Y, Z };
 
 // Shift-state bits, as the handlers receive them.
 enum ShiftBits : unsigned {

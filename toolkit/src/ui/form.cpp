@@ -1,7 +1,7 @@
 // Forms: the coordinator of a window's parts. It keeps the window and its picture, paints what
 // changed, and hands each event to the part that answers it: the capture rule (pointer_capture), the
-// scroll view (scroll_view), focus and keys (focus_keys), screen readers (screen_reader_queue), drops
-// (dropped_file) and the controls.
+// scroll view (scroll_view), the tab order (tab_order), the key table (keys), screen readers
+// (screen_reader_queue), drops (dropped_file) and the controls.
 #include <tk/form.h>
 
 #include <algorithm>
@@ -12,9 +12,10 @@
 #include "ui/backend.h"
 #include "ui/control_site.h"
 #include "ui/dropped_file.h"
-#include "ui/focus_keys.h"
+#include "ui/tab_order.h"
 #include "ui/form_host.h"
 #include "ui/handler_boundary.h"
+#include "ui/keys.h"
 #include "ui/pointer_capture.h"
 #include "ui/screen_reader_queue.h"
 #include "ui/scroll_view.h"
@@ -311,7 +312,7 @@ void TForm::HandleKey(const tk::Event& e) {
     return;
   }
   if (KeyPreview && OnKeyDown) {
-    WORD key = tk::VirtualKey(e.key);
+    WORD key = tk::VirtualKeyCode(e.key);
     if (key != 0) {
       s.handlers().fire(OnKeyDown, this, key, TShiftState(e.shift));
       if (key == 0) return;

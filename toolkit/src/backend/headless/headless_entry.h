@@ -2,7 +2,7 @@
 #pragma once
 #include <memory>
 
-#include "backend/headless/headless.h"
+#include "backend/headless/headless_backend.h"
 #include "core/translation.h"
 
 namespace tk {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "backend/web/web_event_record.h"
 #include "core/error.h"
 
 extern "C" {
@@ -18,7 +19,7 @@ void tkweb_create_window(int id, const char* title, int width, int height, int m
 void tkweb_destroy_window(int id);
 void tkweb_show_window(int id);
 void tkweb_present(int id, const std::uint32_t* pixels, int stride, int left, int top, int right, int bottom);
-int tkweb_next_event(int* out);
+int tkweb_next_event(int* out);  // fills an EventRecord
 int tkweb_event_text(char* buffer, int size);
 void tkweb_wait(void);
 void tkweb_screen_size(int* out);
@@ -64,9 +65,6 @@ namespace tk {
 
 namespace web {
 
-// The page's event record, field by field.
-enum Field { kType, kWindow, kX, kY, kButton, kShift, kKey, kWidth, kHeight, kFields };
-
 WebBackend::WebBackend() {
   if (!tkweb_open()) throw Exception("The web back end needs a page to show its windows in");
 }
@@ -101,18 +99,9 @@ void WebBackend::present(WindowId id, const Surface& client, const Rect& dirty) 
 }
 
 std::optional<Event> WebBackend::pollEvent() {
-  std::array<int, kFields> f{};
-  while (tkweb_next_event(f.data())) {
-    Event e;
-    e.type = static_cast<Event::Type>(f[kType]);
-    e.window = f[kWindow];
-    e.x = f[kX];
-    e.y = f[kY];
-    e.button = static_cast<MouseButton>(f[kButton]);
-    e.shift = static_cast<unsigned>(f[kShift]);
-    e.key = static_cast<Key>(f[kKey]);
-    e.width = f[kWidth];
-    e.height = f[kHeight];
+  EventRecord record{};
+  while (tkweb_next_event(record.data())) {
+    Event e = EventOf(record);
     if (e.type == Event::Type::Drop || e.type == Event::Type::Activate) {
       std::string text(static_cast<std::size_t>(tkweb_event_text(nullptr, 0)) + 1, '\0');
       text.resize(static_cast<std::size_t>(tkweb_event_text(text.data(), static_cast<int>(text.size()))));

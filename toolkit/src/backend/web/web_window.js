@@ -12,11 +12,9 @@
 
 mergeInto(LibraryManager.library, {
   $TkWeb: {
-    // Event types, keys, buttons and shift bits go to the program as toolkit/src/ui/backend.h
-    // numbers them: TkNumbers, written from that header when the page is built.
-    // A key reaches the program as the tk::Key of its DOM name (KeyboardEvent.key), or of the name
-    // given here where ours differs; a letter as its capital (tk::Key::Z).
-    KEY_NAMES: {' ': 'Space', ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down'},
+    // Event types, keys, buttons and shift bits go to the program as toolkit/src/ui/backend.h and
+    // the key table (ui/keys.h) number them, and each event as the record web_event_record.h lays
+    // out: TkNumbers, written from those headers when the page is built.
     // A second press of the same button this soon and this near is a double click.
     DOUBLE_MS: 500, DOUBLE_PX: 4,
 
@@ -48,6 +46,7 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // An event by the names of tk::Event's fields (the record's, TkNumbers.EventRecord) and its text.
     event: function(type, win, fields) {
       var e = {type: type, window: win, x: 0, y: 0, button: TkNumbers.MouseButton.Left, shift: 0,
                key: TkNumbers.Key.Other, width: 0, height: 0, text: ''};
@@ -130,11 +129,14 @@ mergeInto(LibraryManager.library, {
       // Keys typed into the page's own controls (the file chooser) are theirs.
       var t = ev.target;
       if (t && t.tagName && /^(INPUT|TEXTAREA|SELECT)$/.test(t.tagName)) return;
-      // A letter by the layout's own name for it, as a capital whatever the Shift state.
-      var name = ev.code === 'Space' ? 'Space' : (TkWeb.KEY_NAMES[ev.key] || ev.key);
-      if (/^[a-z]$/.test(name)) name = name.toUpperCase();
+      // The key table's key for the DOM code or name (a letter by the layout's own name for it, small
+      // whatever the Shift state), else the tk::Key of that name (older browsers' Left, Up...).
+      var own = function(map, name) { return Object.prototype.hasOwnProperty.call(map, name); };
+      var name = /^[A-Z]$/.test(ev.key) ? ev.key.toLowerCase() : ev.key;
       var keys = TkNumbers.Key;
-      var key = Object.prototype.hasOwnProperty.call(keys, name) ? keys[name] : keys.Other;
+      var key = own(TkNumbers.KeyByDomCode, ev.code) ? TkNumbers.KeyByDomCode[ev.code]
+              : own(TkNumbers.KeyByDomKey, name) ? TkNumbers.KeyByDomKey[name]
+              : own(keys, ev.key) ? keys[ev.key] : keys.Other;
       var target = TkWeb.keyWindow(s);
       if (!target) return;
       if (key !== keys.Other) ev.preventDefault();
@@ -524,8 +526,8 @@ mergeInto(LibraryManager.library, {
     if (!s.queue.length) return 0;
     var e = s.queue.shift();
     if (e.done) s.dropInHand = {done: e.done, boxesMade: s.boxesMade, ignored: !!TkWeb.openBox(s)};
-    var f = [e.type, e.window, e.x, e.y, e.button, e.shift, e.key, e.width, e.height];
-    for (var i = 0; i < f.length; i++) HEAP32[(out >> 2) + i] = f[i];
+    var fields = TkNumbers.EventRecord;
+    for (var i = 0; i < fields.length; i++) HEAP32[(out >> 2) + i] = e[fields[i]];
     s.text = e.text;
     return 1;
   },

@@ -1,5 +1,5 @@
-// Focus and keys on a form: where the focus starts and where Tab takes it, and the virtual-key code a
-// form's OnKeyDown hears for each key the toolkit knows.
+// Focus on a form: where the focus starts and where Tab takes it. (Which code a form's OnKeyDown hears
+// for a key is the key table's, ui/keys.h.)
 #pragma once
 #include <memory>
 #include <vector>
@@ -8,15 +8,10 @@
 
 namespace tk {
 
-enum class Key;
-
 // The control that takes the focus when the form is first shown: the tab stop lowest in the tab order
 // (the first made among equals), or none.
 TControl* FirstTabStop(const std::vector<std::unique_ptr<TControl>>& controls);
 // The tab stop after `current` in the tab order, round to the first; none when there is no tab stop.
 TControl* NextTabStop(const std::vector<std::unique_ptr<TControl>>& controls, const TControl* current);
-
-// The code OnKeyDown hears for `key`; 0 for a key it does not hear.
-WORD VirtualKey(Key key);
 
 }  // namespace tk

@@ -1,9 +1,7 @@
-// Tab order and the keys' virtual-key codes.
-#include "ui/focus_keys.h"
+// Tab order.
+#include "ui/tab_order.h"
 
 #include <algorithm>
-
-#include "ui/backend.h"
 
 namespace tk {
 
@@ -22,37 +20,6 @@ TControl* NextTabStop(const std::vector<std::unique_ptr<TControl>>& controls, co
   if (stops.empty()) return nullptr;
   auto it = std::find(stops.begin(), stops.end(), current);
   return it == stops.end() || ++it == stops.end() ? stops.front() : *it;
-}
-
-WORD VirtualKey(Key key) {
-  switch (key) {
-    case Key::Enter:
-      return VK_RETURN;
-    case Key::Space:
-      return VK_SPACE;
-    case Key::Escape:
-      return VK_ESCAPE;
-    case Key::Tab:
-      return VK_TAB;
-    case Key::Left:
-      return VK_LEFT;
-    case Key::Right:
-      return VK_RIGHT;
-    case Key::Up:
-      return VK_UP;
-    case Key::Down:
-      return VK_DOWN;
-    case Key::F2:
-      return VK_F2;
-    case Key::N:
-      return 'N';
-    case Key::Y:
-      return 'Y';
-    case Key::Z:
-      return 'Z';
-    default:
-      return 0;
-  }
 }
 
 }  // namespace tk

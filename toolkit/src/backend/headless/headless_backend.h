@@ -13,11 +13,7 @@ namespace tk {
 class HeadlessBackend : public Backend {
  public:
   // A program run on this back end can be given input and leave a picture behind:
-  //   TK_HEADLESS_EVENTS  input for the first window, ';'-separated: "down X Y [left|right|middle]",
-  //                       "up X Y [button]", "move X Y", "click X Y",
-  //                       "key [shift+]enter|space|escape|tab|left|right|up|down", "drop FILE...",
-  //                       "droptext TEXT", "activate CONTROL" (a screen reader's press of a button
-  //                       of the active window), "close" (client coordinates);
+  //   TK_HEADLESS_EVENTS  input for the first window, a script of steps (headless_script.h);
   //   TK_HEADLESS_SCREENSHOT  a BMP file written with what the first window shows when it closes;
   //   TK_HEADLESS_ANNOUNCEMENTS  a text file written with what the windows announce, a line each.
   // Message boxes are answered with Enter, and their text is written to standard error.
@@ -93,8 +89,5 @@ class HeadlessBackend : public Backend {
   std::string announcementsPath_;
   WindowId mainWindow_ = 0;
 };
-
-// Parses TK_HEADLESS_EVENTS-style input for window `w`; throws tk::Exception on a bad step.
-std::vector<Event> ParseHeadlessScript(const std::string& script, WindowId w);
 
 }  // namespace tk
