@@ -27,10 +27,14 @@ set(TK_NATIVE_SOURCES
   backend/native/display_scale.cpp backend/native/pixel_blit.cpp backend/native/video_driver.cpp
   backend/native/wayland_present.cpp backend/native/x11_errors.cpp backend/native/x11_present.cpp
   backend/native/x11_resources.cpp)
-# Each SDL back end keeps only what differs between SDL 2 and SDL 3; a build takes one of them.
+# The SDL back end: one code for SDL 2 and SDL 3, built on the SDL the build has. Each SDL's own
+# folder holds what that SDL spells its own way, a file for each shared file's part; a build takes one.
+set(TK_SDL_COMMON_SOURCES
+  backend/sdl_common/sdl_backend.cpp backend/sdl_common/sdl_events.cpp backend/sdl_common/sdl_native.cpp
+  backend/sdl_common/sdl_session.cpp)
 set(TK_SDL2_SOURCES
   backend/sdl2/sdl2_backend.cpp backend/sdl2/sdl2_events.cpp backend/sdl2/sdl2_native.cpp
-  backend/sdl2/video_session.cpp)
+  backend/sdl2/sdl2_session.cpp)
 set(TK_SDL3_SOURCES
   backend/sdl3/sdl3_backend.cpp backend/sdl3/sdl3_events.cpp backend/sdl3/sdl3_native.cpp
   backend/sdl3/sdl3_session.cpp)
@@ -43,7 +47,8 @@ set(TK_WEB_SOURCES backend/web/web_backend.cpp)
 set(TK_BROWSER_REGISTRY_SOURCES backend/web/web_backends.cpp)
 
 foreach(list TK_CORE_SOURCES TK_RASTER_SOURCES TK_CODEC_SOURCES TK_TEXT_SOURCES TK_TEXT_DESKTOP_SOURCES
-    TK_TEXT_BROWSER_SOURCES TK_UI_SOURCES TK_HEADLESS_SOURCES TK_NATIVE_SOURCES TK_SDL2_SOURCES TK_SDL3_SOURCES
+    TK_TEXT_BROWSER_SOURCES TK_UI_SOURCES TK_HEADLESS_SOURCES TK_NATIVE_SOURCES
+    TK_SDL_COMMON_SOURCES TK_SDL2_SOURCES TK_SDL3_SOURCES
     TK_ATSPI_LOADER_SOURCES TK_ATSPI_MODULE_SOURCES
     TK_DESKTOP_REGISTRY_SOURCES
     TK_WEB_SOURCES TK_BROWSER_REGISTRY_SOURCES)

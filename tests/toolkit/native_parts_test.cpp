@@ -8,6 +8,7 @@
 #include "backend/native/display_scale.h"
 #include "backend/native/pixel_blit.h"
 #include "core/error.h"
+#include "surface_pattern.h"
 
 namespace {
 
@@ -30,14 +31,7 @@ class Buffer {
   std::vector<tk::Pixel> pixels_;
 };
 
-// A client picture in which every pixel differs from its neighbours.
-tk::Surface Pattern(int width, int height, tk::Pixel salt = 0) {
-  tk::Surface s(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      s.setPixel(x, y, (static_cast<tk::Pixel>(x) << 16 | y << 8 | 0x5A) ^ salt);
-  return s;
-}
+using tk_test::Pattern;
 
 TEST(PixelBlit, BlocksOfTheScaleLandWhereTheirPixelsAre) {
   const tk::Surface client = Pattern(6, 5);

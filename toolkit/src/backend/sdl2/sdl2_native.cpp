@@ -1,13 +1,11 @@
-// The SDL2 back end's handles for the shared native parts (see sdl2_native.h).
-#include "backend/sdl2/sdl2_native.h"
-
+// SDL 2's handles for the shared native parts (see backend/sdl_common/sdl_native.h).
 #include <SDL_syswm.h>
 
-#include <cstring>
-
-#include "backend/native/x11_errors.h"
+#include "backend/sdl_common/sdl_native.h"
 
 namespace tk::sdl {
+
+namespace version {
 
 NativeWindow NativeWindowOf(SDL_Window* window) {
   NativeWindow out;
@@ -29,47 +27,20 @@ NativeWindow NativeWindowOf(SDL_Window* window) {
   return out;
 }
 
-void ReceiveXEvents() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+bool LockSurface(SDL_Surface* surface) { return SDL_LockSurface(surface) == 0; }
+
+int BytesPerPixel(const SDL_Surface* surface) { return surface->format->BytesPerPixel; }
+
+bool HoldsOurPixels(const SDL_Surface* surface) {
+  return surface->format->format == SDL_PIXELFORMAT_XRGB8888;
 }
 
-unsigned long DestroyedXWindow(const SDL_Event& e) {
-#if defined(SDL_VIDEO_DRIVER_X11) && defined(TK_HAVE_X11)
-  if (e.type != SDL_SYSWMEVENT || e.syswm.msg == nullptr || e.syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
-  return native::DestroyedXWindow(&e.syswm.msg->msg.x11.event);
-#else
-  (void)e;
-  return 0;
-#endif
-}
-
-namespace {
-void Convert(const Pixel* from, int count, void* out, void* surface) {
+void ConvertPixels(const Pixel* from, int count, void* out, void* surface) {
   const auto* s = static_cast<const SDL_Surface*>(surface);
   SDL_ConvertPixels(count, 1, SDL_PIXELFORMAT_XRGB8888, from, count * static_cast<int>(sizeof(Pixel)),
                     s->format->format, out, s->pitch);
 }
-}  // namespace
 
-native::PixelTarget TargetOf(SDL_Surface* surface) {
-  native::PixelTarget t;
-  t.pixels = surface->pixels;
-  t.width = surface->w;
-  t.height = surface->h;
-  t.pitch = surface->pitch;
-  t.bytesPerPixel = surface->format->BytesPerPixel;
-  if (surface->format->format != SDL_PIXELFORMAT_XRGB8888) {
-    t.convert = Convert;
-    t.context = surface;
-  }
-  return t;
-}
-
-bool OnSdl3() {
-  SDL_version linked;
-  SDL_GetVersion(&linked);
-  return SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) >= SDL_VERSIONNUM(2, 32, 50);
-}
+}  // namespace version
 
 }  // namespace tk::sdl

@@ -1,21 +1,24 @@
-// The SDL 3 back end: real windows on X11 or Wayland, drawn with our own pixels where the window
-// system takes them (XPutImage, wl_shm: the native parts shared with the SDL2 back end) and through
-// SDL's window surfaces elsewhere.
+// The SDL back end: real windows on X11 or Wayland, drawn with our own pixels where the window system
+// takes them (XPutImage, wl_shm: the native parts in backend/native) and through SDL's window surfaces
+// elsewhere. One code for SDL 2 and SDL 3; what each SDL does its own way is in its folder (sdl2/, sdl3/).
 #pragma once
-#include <SDL3/SDL.h>
-
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "backend/atspi/atspi_bridge.h"
+#include "backend/native/display_scale.h"
 #include "backend/native/wayland_present.h"
 #include "backend/native/window_table.h"
 #include "backend/native/x11_present.h"
-#include "backend/sdl3/sdl3_events.h"
-#include "backend/sdl3/sdl3_session.h"
+#include "backend/sdl_common/sdl_events.h"
+#include "backend/sdl_common/sdl_include.h"
+#include "backend/sdl_common/sdl_session.h"
+#include "core/program_identity.h"
 #include "ui/backend.h"
 
-namespace tk::sdl3 {
+namespace tk::sdl {
 
 struct WindowDeleter {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -26,22 +29,21 @@ using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 // the SDL_Window behind a WindowId with SDL_GetWindowFromID.
 //
 // Sizes: on Wayland a window is made with SDL's high pixel density, so that its size stays in the
-// output's logical units at every output scale while its buffers have the output's pixels (SDL tells
-// of a new scale with SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED, and the next picture fills them anew). On
-// X11 sizes are pixels and our own whole factor (TK_SCALE, Xft.dpi) enlarges the window, as on SDL 2.
+// output's logical units at every output scale while its buffers have the output's pixels. On X11
+// sizes are pixels and our own whole factor (TK_SCALE, Xft.dpi) enlarges the window.
 //
-// How SDL's events become the toolkit's is the event reader's business (sdl3_events.h).
+// How SDL's events become the toolkit's is the event reader's business (sdl_events.h).
 //
 // Screen readers hear the windows through the AT-SPI bridge (backend/atspi), started when the session
 // has one listening: the back end is its host, serving it from the event wait.
-class Sdl3Backend final : public Backend, private atspi::BridgeHost {
+class SdlBackend final : public Backend, private atspi::BridgeHost {
  public:
-  Sdl3Backend();
-  ~Sdl3Backend() override;
-  Sdl3Backend(const Sdl3Backend&) = delete;
-  Sdl3Backend& operator=(const Sdl3Backend&) = delete;
+  SdlBackend();
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
 
-  const char* name() const override { return "sdl3"; }
+  const char* name() const override;  // "sdl2" or "sdl3"
   WindowId createWindow(const WindowOptions& options) override;
   void destroyWindow(WindowId id) override;
   void showWindow(WindowId id) override;
@@ -72,7 +74,7 @@ class Sdl3Backend final : public Backend, private atspi::BridgeHost {
     std::unique_ptr<native::X11Presenter> direct;
     // On Wayland, what presents in place of SDL's framebuffer (see native/wayland_present.h).
     std::unique_ptr<native::WaylandPresenter> onWayland;
-    bool waylandShown = false;  // what the presenter was last told: the window is mapped
+    bool waylandShown = false;  // SDL 3: what the presenter was last told, that the window is mapped
   };
 
   friend class EventReader;
@@ -83,8 +85,14 @@ class Sdl3Backend final : public Backend, private atspi::BridgeHost {
   Rect clientOnScreen(WindowId id) override;
   int pixelScale() override;
   void takeSystemCapture();
+
+  // Each SDL's own (sdl2/sdl2_backend.cpp, sdl3/sdl3_backend.cpp), beside name() and pixelScale().
+  //
+  // Starts (or stops) watching the window events SDL sends as it pumps, before the toolkit reads them.
+  void watchWindows(bool on);
+  // Tells a shown window's Wayland presenter that the window is mapped, once SDL has finished mapping
+  // it: as SDL reports it shown (the event) and as the back end shows it.
   void mapped(Window& w);
-  static bool SDLCALL watchEvents(void* self, SDL_Event* e);
 
   VideoSession session_;  // declared first: opened before any window and closed after the last
   std::map<WindowId, Window> windows_;
@@ -96,8 +104,40 @@ class Sdl3Backend final : public Backend, private atspi::BridgeHost {
   EventReader events_{*this};
   // The screen readers' bridge, or none; declared after the windows, so it goes first.
   std::unique_ptr<atspi::Bridge> a11y_;
-  Uint32 a11yWake_ = 0;            // the event type its wake() pushes
+  Uint32 a11yWake_ = 0;         // the event type its wake() pushes
   native::PressQueue presses_;  // screen readers' presses, not yet handed to the toolkit
 };
 
-}  // namespace tk::sdl3
+// Each SDL's own calls for its windows (sdl2/sdl2_backend.cpp, sdl3/sdl3_backend.cpp).
+namespace version {
+
+// What SDL and the window system say about the desktop's pixel density.
+native::DesktopDensity AskDesktop(bool x11);
+// SDL_CaptureMouse, true when SDL agreed.
+bool CaptureMouse(bool on);
+// A new event type of our own, or 0 when SDL has none left.
+Uint32 RegisterEvent();
+// The screen less panels where the window system says, else the whole screen; nothing when SDL cannot tell.
+std::optional<Rect> UsableScreen();
+
+// A hidden window of `size` with its client area at `at` (or SDL's centred position), resizable or
+// not, and of SDL's high pixel density when `highDensity`; null with SDL_GetError saying why.
+SDL_Window* CreateWindow(const std::string& title, Point at, Size size, bool resizable, bool highDensity);
+// Puts the program's icon on the window (_NET_WM_ICON on X11), for task bars and switchers.
+void SetIcon(SDL_Window* window, const ProgramIcon& icon);
+// Keeps `box` above `owner` and modal to it, where the video driver knows how.
+void SetModalFor(SDL_Window* box, SDL_Window* owner);
+// Gives a shown window the keyboard focus.
+void FocusWindow(SDL_Window* window);
+// SDL_UpdateWindowSurface, true when it succeeded.
+bool UpdateWindowSurface(SDL_Window* window);
+// Paints a window surface's background (a colour in our own format) where a new picture will not cover
+// it: the picture covers `covered` from the top-left corner.
+void PaintBackground(SDL_Surface* target, Size covered, Pixel background);
+// Whether SDL would wait forever for the server's word on a window another client destroyed, as it
+// destroys it.
+bool WaitsOnLostWindows();
+
+}  // namespace version
+
+}  // namespace tk::sdl
