@@ -61,6 +61,11 @@ for m in units:
             if o != unit(m):
                 calls[unit(m)].add(o)
 
+# The application reaches the window loop by a plain call; if even that is not seen, nm's output was
+# not read as this script expects, and an empty graph would pass for a clean one.
+if "window_loop" not in calls["application"]:
+    sys.exit("no call from application to window_loop found: nm's output was not understood")
+
 circles = []
 state = {}
 

@@ -11,7 +11,7 @@
 
 #include <initializer_list>
 
-#include "ui/backend.h"
+#include "ui/keys.h"
 
 namespace tk::sdlkeys {
 

@@ -3,10 +3,10 @@
 
 #include "raster/surface.h"
 #include "text/font.h"
+#include "ui/accessible_part.h"
 #include "ui/edges.h"
 #include "ui/font_of.h"
-#include "ui/accessible_part.h"
-#include "ui/backend.h"  // tk::Key
+#include "ui/keys.h"
 
 namespace {
 

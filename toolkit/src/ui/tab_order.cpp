@@ -1,6 +1,8 @@
 // Tab order.
 #include "ui/tab_order.h"
 
+#include <tk/control.h>
+
 #include <algorithm>
 
 namespace tk {

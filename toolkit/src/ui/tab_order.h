@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include <tk/control.h>
+class TControl;
 
 namespace tk {
 
