@@ -8,7 +8,7 @@ E2E_TMP=$(mktemp -d)
 cleanup_e2e() {
   for p in "${E2E_PIDS[@]:-}"; do [ -n "$p" ] && kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  rm -rf "$E2E_TMP"
+  [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_TMP"
 }
 trap cleanup_e2e EXIT
 

@@ -1,0 +1,137 @@
+# Helpers for the tests that listen through Orca itself: a private desktop (Xvfb, a runtime folder,
+# home and settings of its own, the session bus and the accessibility bus, a stand-in for the window
+# manager's focus) with Orca running in it, and what Orca spoke read from its debug file
+# (orca_speech.py). Source lib.sh and atspi_lib.sh first, then call start_orca_desktop.
+#
+# Orca runs without a speech server: with none to reach it says so in its log and goes on, writing
+# each utterance to the log as it would speak it. Braille is turned off (no BRLTTY to wait for).
+#
+# Checks compare words, not Orca's framing: the text spoken is compared in lower case with its
+# punctuation left out and its spaces collapsed, so "Tile 9 slid left." is found in Orca 43's
+# "9 Tile 9 slid left. cell" and in Orca 48's "Tile 9 slid left.".
+
+ORCA_HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+ORCA_LOG=""
+ORCA_MARK=0
+ORCA_MAJOR=0
+
+# Prints the seconds since the test started, for each part's time.
+part_time() { echo "== $* (at $SECONDS s)"; }
+
+# The private desktop: Xvfb, XDG folders and a home of the test's own (one Orca per user, and nothing
+# written to the real user's settings), the session bus with the accessibility bus launched, the
+# focus stand-in, and Orca, waited for until it has said it is on.
+start_orca_desktop() {
+  command -v orca >/dev/null || fail "orca is not installed (scripts/deps.sh installs it)"
+  command -v xdotool >/dev/null || fail "xdotool is not installed"
+  [ -x "$E2E_BIN/xfocus" ] || fail "no $E2E_BIN/xfocus: build it first"
+  ORCA_MAJOR=$(orca --version 2>/dev/null | grep -o '[0-9][0-9]*' | head -n 1)
+  [ -n "$ORCA_MAJOR" ] || fail "orca --version names no version"
+  start_xvfb
+  export HOME="$E2E_TMP/home" XDG_RUNTIME_DIR="$E2E_TMP/run"
+  export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+  # GSettings (Orca's and the accessibility bus's) in memory: nothing outlives the test.
+  export GSETTINGS_BACKEND=memory
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  start_session_bus "$XDG_RUNTIME_DIR"
+  export DBUS_SESSION_BUS_ADDRESS="$A11Y_BUS"
+  launch_accessibility_bus
+  "$E2E_BIN/xfocus" >"$E2E_TMP/xfocus.log" 2>&1 &
+  E2E_PIDS+=($!)
+  eventually grep -qx ready "$E2E_TMP/xfocus.log" || fail "the focus stand-in did not start: $(cat "$E2E_TMP/xfocus.log")"
+  start_orca
+}
+
+# Starts Orca with its debug file in $E2E_TMP/orca and waits until it has spoken (it says it is on).
+# Its debug file is written a line at a time (orca_python/sitecustomize.py), so that what it said
+# can be read while it runs.
+start_orca() {
+  local dir="$E2E_TMP/orca"
+  mkdir -p "$dir/prefs"
+  ORCA_LOG="$dir/debug.out"
+  : >"$ORCA_LOG"
+  PYTHONPATH="$ORCA_HERE/orca_python" ORCA_LINE_BUFFERED_FILE="$ORCA_LOG" \
+    orca --disable braille --user-prefs "$dir/prefs" --debug-file "$ORCA_LOG" >"$dir/stdout" 2>&1 &
+  ORCA_PID=$!
+  E2E_PIDS+=("$ORCA_PID")
+  local deadline=$((SECONDS + 60))
+  until [ "$(orca_count)" -gt 0 ]; do
+    kill -0 "$ORCA_PID" 2>/dev/null || fail "Orca ended as it started: $(tail -n 20 "$dir/stdout")"
+    [ $SECONDS -lt $deadline ] || fail "Orca said nothing within 60 s of its start: $(tail -n 20 "$dir/stdout")"
+    sleep 0.2
+  done
+  orca_settle
+  echo "Orca $ORCA_MAJOR is on; it said: $(orca_said 0 | tr '\n' '|')"
+  orca_mark
+}
+
+# How many utterances Orca has spoken so far.
+orca_count() { /usr/bin/python3 "$ORCA_HERE/orca_speech.py" "$ORCA_LOG" count; }
+
+# Prints what Orca spoke from utterance $1 on (the mark when not given), one a line.
+orca_said() { /usr/bin/python3 "$ORCA_HERE/orca_speech.py" "$ORCA_LOG" "${1:-$ORCA_MARK}"; }
+
+# What is spoken from here on is what the next checks look at.
+orca_mark() { ORCA_MARK=$(orca_count); }
+
+# Waits until Orca has said nothing new for a second (at most 10 s).
+orca_settle() {
+  local before now quiet=0 deadline=$((SECONDS + 10))
+  before=$(orca_count)
+  while [ $quiet -lt 4 ] && [ $SECONDS -lt $deadline ]; do
+    sleep 0.25
+    now=$(orca_count)
+    if [ "$now" = "$before" ]; then quiet=$((quiet + 1)); else quiet=0 before=$now; fi
+  done
+}
+
+# Words as the checks compare them: lower case, without punctuation, single spaces.
+orca_words() { tr '[:upper:]' '[:lower:]' | tr -d '.,;:!?' | tr -s ' \t' '  ' | sed 's/^ //; s/ $//'; }
+
+# How many utterances since the mark hold the words $1.
+orca_times_said() {
+  local want
+  want=$(orca_words <<<"$1")
+  orca_said | orca_words | grep -cF -- "$want" || true
+}
+
+# Waits (up to $2 seconds, 10) until Orca has said the words $1 since the mark.
+orca_heard() {
+  local deadline=$((SECONDS + ${2:-10}))
+  until [ "$(orca_times_said "$1")" -gt 0 ]; do
+    [ $SECONDS -lt $deadline ] || fail "Orca never said '$1'; since the mark it said: $(orca_said | tr '\n' '|')"
+    sleep 0.2
+  done
+}
+
+# As orca_heard, then, once Orca is quiet, that the words were said once only where Orca speaks
+# announcements itself (44 and later): the bridge must not also make it say them another way.
+orca_heard_once() {
+  orca_heard "$@"
+  orca_settle
+  if [ "$ORCA_MAJOR" -ge 44 ]; then
+    local times
+    times=$(orca_times_said "$1")
+    [ "$times" -eq 1 ] || fail "Orca $ORCA_MAJOR said '$1' $times times: $(orca_said | tr '\n' '|')"
+  fi
+}
+
+# Fails when Orca said the words $1 since the mark (after it is quiet).
+orca_not_heard() {
+  orca_settle
+  [ "$(orca_times_said "$1")" -eq 0 ] || fail "Orca said '$1': $(orca_said | tr '\n' '|')"
+}
+
+# Keys typed (XTEST) into the window that has the focus, then the utterances they led to, once Orca is
+# quiet, printed for the log. Marks first: the checks after it look at what the keys made Orca say.
+orca_keys() {
+  orca_mark
+  xdotool key --delay 80 "$@"
+}
+
+# Prints what Orca said since the mark, after a title, for the test's log (and the report's table).
+orca_show() {
+  echo "-- $1 (Orca $ORCA_MAJOR):"
+  orca_said | sed 's/^/     /'
+}
