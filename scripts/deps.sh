@@ -15,6 +15,7 @@ pkgs=(
   sway grim libxkbcommon-dev xkb-data weston libdecor-0-plugin-1-cairo
   lintian appstream desktop-file-utils xdg-utils libglib2.0-bin debootstrap gettext
   libatk1.0-dev libatk-bridge2.0-dev libdbus-1-dev at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0
+  orca gir1.2-gtk-3.0
 )
 case "${1:-}" in
   --web) pkgs+=(emscripten chromium python3-websockets) ;;

@@ -135,3 +135,36 @@ orca_show() {
   echo "-- $1 (Orca $ORCA_MAJOR):"
   orca_said | sed 's/^/     /'
 }
+
+# Waits (up to $2 seconds, 10) until something Orca said since the mark, as words, matches the
+# extended regular expression $1; prints the last such utterance's words. Status 1 when none came.
+orca_heard_match() {
+  local deadline=$((SECONDS + ${2:-10})) found
+  while :; do
+    found=$(orca_said | orca_words | grep -E -- "$1" | tail -n 1 || true)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.2
+  done
+}
+
+# The opening of a program's window (title Form1): Orca must say the title and then what has the
+# focus, the words matching $1 (an extended regular expression over the words), within $2 seconds
+# (20) of the window's start. Status 1, with what was said on standard error, when it does not.
+orca_opening_heard() {
+  local focus_words="$1" timeout="${2:-20}"
+  if ! orca_heard_match '(^| )form1( |$)' "$timeout" >/dev/null; then
+    echo "the title Form1 was not said; Orca said: $(orca_said | tr '\n' '|')" >&2
+    return 1
+  fi
+  if ! orca_heard_match "$focus_words" 5 >/dev/null; then
+    echo "nothing with the focus was said ($focus_words); Orca said: $(orca_said | tr '\n' '|')" >&2
+    return 1
+  fi
+}
+
+# What each program's opening says has the focus, as words (extended regular expressions): a cell of
+# tileslide's board (a tile's number or the blank), one of picjigsaw's pieces, bmpshow's button.
+ORCA_TILESLIDE_FOCUS='(^| )(board|blank|cell|[1-9]|1[0-5])( |$)'
+ORCA_PICJIGSAW_FOCUS='(^| )(piece [0-9]+|jigsaw)( |$)'
+ORCA_BMPSHOW_FOCUS='(^| )button1 push button( |$)'

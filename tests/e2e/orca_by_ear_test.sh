@@ -1,0 +1,90 @@
+# Played by ear: each key decided only from what Orca (orca_lib.sh) has just said, as a player who
+# cannot see the window would. picjigsaw: Tab picks a piece, Orca says which and how far it lies from
+# home ("Piece 1 is picked, 0 across and 7 down from home."); the arrows (a pixel; with Shift, ten)
+# bring it nearer until it is within the snap, and Enter lets it go home, heard as "Piece N is home".
+# tileslide: the arrows walk the blank to the top left corner, Right while Orca says a tile slid
+# right and Down while it says one slid down; there Right and Down slide nothing and Left and Up
+# each slide a tile, as heard.
+# Usage: bash tests/e2e/orca_by_ear_test.sh BUILD_DIR
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/atspi_lib.sh"
+source "$(dirname "$0")/orca_lib.sh"
+for prog in tileslide picjigsaw; do
+  [ -x "$E2E_BIN/$prog" ] || fail "no $E2E_BIN/$prog: build it first"
+done
+
+part_time "Orca's start"
+start_orca_desktop
+
+part_time "picjigsaw: a piece taken home by ear"
+start_app "$E2E_BIN/picjigsaw"
+WIN=$(wait_window Form1 30)
+orca_settle
+orca_keys Tab
+picked=$(orca_heard_match 'piece [0-9]+ picked') || fail "Tab picked no piece that was heard: $(orca_said | tr '\n' '|')"
+piece=$(grep -oE '[0-9]+' <<<"$picked" | head -n 1)
+echo "heard: $picked"
+# Where the piece lies, from the last thing Orca said of it: "DX DY", or "home".
+where_heard() {
+  local words
+  words=$(orca_heard_match "piece $piece is picked" "${1:-5}") || return 1
+  if grep -q "it is home" <<<"$words"; then echo home; return 0; fi
+  grep -oE -- '-?[0-9]+ across and -?[0-9]+ down' <<<"$words" | awk '{ print $1, $4 }'
+}
+# The distance may be said with the pick; if not, a step down and back up makes Orca say it.
+if ! where=$(where_heard 3); then
+  orca_keys Down
+  where=$(where_heard) || fail "Orca did not say where piece $piece lies: $(orca_said | tr '\n' '|')"
+fi
+keys=0
+while :; do
+  echo "heard: piece $piece at $where"
+  [ "$where" != home ] || break
+  read -r dx dy <<<"$where"
+  if [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ]; then break; fi
+  if [ "${dx#-}" -gt 4 ]; then
+    key=$([ "$dx" -gt 0 ] && echo Left || echo Right)
+    [ "${dx#-}" -ge 10 ] && key="shift+$key"
+  else
+    key=$([ "$dy" -gt 0 ] && echo Up || echo Down)
+    [ "${dy#-}" -ge 10 ] && key="shift+$key"
+  fi
+  keys=$((keys + 1))
+  [ $keys -le 100 ] || fail "piece $piece not near home after 100 keys"
+  orca_keys "$key"
+  where=$(where_heard) || fail "after $key Orca did not say where piece $piece lies: $(orca_said | tr '\n' '|')"
+done
+orca_keys Return
+orca_heard "Piece $piece is home"
+orca_show "Return, piece $piece within the snap after $keys keys"
+close_window "$WIN"
+wait_exit >/dev/null
+
+part_time "tileslide: the blank walked to the corner by ear"
+start_app "$E2E_BIN/tileslide"
+WIN=$(wait_window Form1 30)
+orca_settle
+# Presses arrow $1 and prints the tile Orca said slid that way; status 1 when none did.
+slide_heard() {
+  local words
+  orca_keys "$1"
+  words=$(orca_heard_match "tile [0-9]+ slid ${1,,}" 3) || return 1
+  grep -oE "tile [0-9]+ slid ${1,,}" <<<"$words" | grep -oE '[0-9]+'
+}
+for way in Right Down; do
+  slides=0
+  while tile=$(slide_heard $way); do
+    echo "heard: tile $tile slid ${way,,}"
+    slides=$((slides + 1))
+    [ $slides -le 3 ] || fail "more than three tiles slid ${way,,} in a row: the board has four columns and rows"
+  done
+  echo "heard nothing slide ${way,,}: the blank is at that edge after $slides slides"
+done
+for way in Left Up; do
+  tile=$(slide_heard $way) || fail "in the corner, $way slid nothing that was heard: $(orca_said | tr '\n' '|')"
+  echo "heard: tile $tile slid ${way,,}"
+done
+close_window "$WIN"
+wait_exit >/dev/null
+part_time "done"
+echo "PASS: Orca $ORCA_MAJOR's words were enough to play"

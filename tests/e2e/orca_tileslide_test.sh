@@ -1,0 +1,67 @@
+# tileslide heard through Orca itself (orca_lib.sh): the opening says the window's title and the cell
+# of the board that has the focus; each arrow that slides a tile is heard as "Tile N slid <way>."
+# (the same tile sliding back by the opposite arrow), once where Orca speaks announcements itself;
+# Ctrl+Z as "Move undone." with the tile sliding back, Ctrl+Z with nothing left as "Nothing to undo.",
+# F2 as "New game.". What Orca said at each moment is printed.
+# Usage: bash tests/e2e/orca_tileslide_test.sh BUILD_DIR
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/atspi_lib.sh"
+source "$(dirname "$0")/orca_lib.sh"
+[ -x "$E2E_BIN/tileslide" ] || fail "no $E2E_BIN/tileslide: build it first"
+
+part_time "Orca's start"
+start_orca_desktop
+
+part_time "the opening"
+start_app "$E2E_BIN/tileslide"
+WIN=$(wait_window Form1 30)
+orca_opening_heard "$ORCA_TILESLIDE_FOCUS" || fail "tileslide's opening was not heard"
+orca_settle
+orca_show "tileslide opens"
+
+# Slides by arrow $1 and back by arrow $2, or, when $1 is at the board's edge (nothing slides), by
+# $2 and back by $1: each slide heard once, the way back by the same tile.
+slide_and_back() {
+  local first="$1" second="$2" heard tile
+  orca_keys "$first"
+  if ! heard=$(orca_heard_match "tile [0-9]+ slid ${first,,}" 4); then
+    orca_show "$first (at the edge: no tile to slide)"
+    first="$2" second="$1"
+    orca_keys "$first"
+    heard=$(orca_heard_match "tile [0-9]+ slid ${first,,}") ||
+      fail "neither $second nor $first was heard sliding a tile; Orca said: $(orca_said | tr '\n' '|')"
+  fi
+  tile=$(grep -oE "tile [0-9]+ slid ${first,,}" <<<"$heard" | grep -oE '[0-9]+')
+  orca_heard_once "Tile $tile slid ${first,,}."
+  orca_show "$first"
+  orca_keys "$second"
+  orca_heard_once "Tile $tile slid ${second,,}."
+  orca_show "$second"
+  SLID="$tile ${second,,}"
+}
+
+part_time "slides left and right"
+slide_and_back Left Right
+part_time "slides up and down"
+slide_and_back Up Down
+
+part_time "undo"
+way=${SLID#* }
+case $way in up) back=down ;; down) back=up ;; left) back=right ;; right) back=left ;; esac
+orca_keys ctrl+z
+orca_heard_once "Move undone."
+orca_heard "Tile ${SLID% *} slid $back."
+orca_show "Ctrl+Z"
+
+part_time "new game"
+orca_keys F2
+orca_heard_once "New game."
+orca_show "F2"
+orca_keys ctrl+z
+orca_heard_once "Nothing to undo."
+orca_show "Ctrl+Z after a new game"
+
+close_window "$WIN"
+[ "$(wait_exit)" = 0 ] || fail "tileslide ended with status $APP_RC"
+part_time "done"
+echo "PASS: Orca $ORCA_MAJOR heard tileslide"
