@@ -16,54 +16,51 @@ done
 part_time "Orca's start"
 start_orca_desktop
 
-part_time "picjigsaw: a piece taken home by ear"
-start_app "$E2E_BIN/picjigsaw"
-WIN=$(wait_window Form1 30)
-orca_settle
-orca_keys Tab
-picked=$(orca_heard_match 'piece [0-9]+ picked') || fail "Tab picked no piece that was heard: $(orca_said | tr '\n' '|')"
-piece=$(grep -oE '[0-9]+' <<<"$picked" | head -n 1)
-echo "heard: $picked"
-# Where the piece lies, from the last thing Orca said of it: "DX DY", or "home".
+# Where the picked piece lies, from the last thing Orca said of it: "DX DY", or "home".
 where_heard() {
   local words
   words=$(orca_heard_match "piece $piece is picked" "${1:-5}") || return 1
   if grep -q "it is home" <<<"$words"; then echo home; return 0; fi
   grep -oE -- '-?[0-9]+ across and -?[0-9]+ down' <<<"$words" | awk '{ print $1, $4 }'
 }
-# The distance may be said with the pick; if not, a step down and back up makes Orca say it.
-if ! where=$(where_heard 3); then
-  orca_keys Down
-  where=$(where_heard) || fail "Orca did not say where piece $piece lies: $(orca_said | tr '\n' '|')"
-fi
-keys=0
-while :; do
-  echo "heard: piece $piece at $where"
-  [ "$where" != home ] || break
-  read -r dx dy <<<"$where"
-  if [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ]; then break; fi
-  if [ "${dx#-}" -gt 4 ]; then
-    key=$([ "$dx" -gt 0 ] && echo Left || echo Right)
-    [ "${dx#-}" -ge 10 ] && key="shift+$key"
-  else
-    key=$([ "$dy" -gt 0 ] && echo Up || echo Down)
-    [ "${dy#-}" -ge 10 ] && key="shift+$key"
-  fi
-  keys=$((keys + 1))
-  [ $keys -le 100 ] || fail "piece $piece not near home after 100 keys"
-  orca_keys "$key"
-  where=$(where_heard) || fail "after $key Orca did not say where piece $piece lies: $(orca_said | tr '\n' '|')"
-done
-orca_keys Return
-orca_heard "Piece $piece is home"
-orca_show "Return, piece $piece within the snap after $keys keys"
-close_window "$WIN"
-wait_exit >/dev/null
 
-part_time "tileslide: the blank walked to the corner by ear"
-start_app "$E2E_BIN/tileslide"
-WIN=$(wait_window Form1 30)
-orca_settle
+# Picks a piece and takes it home by ear; returns at the first thing not heard, which it records.
+play_piece() {
+  local picked where keys=0 key dx dy
+  orca_keys Tab
+  picked=$(orca_heard_match 'piece [0-9]+ picked') ||
+    { not_heard "Tab picked no piece that was heard: $(orca_said | tr '\n' '|')"; return; }
+  piece=$(grep -oE '[0-9]+' <<<"$picked" | head -n 1)
+  echo "heard: $picked"
+  # The distance may be said with the pick; if not, a step down makes Orca say it.
+  if ! where=$(where_heard 3); then
+    orca_keys Down
+    where=$(where_heard) ||
+      { not_heard "Orca said neither at the pick nor after a step where piece $piece lies: $(orca_said | tr '\n' '|')"; return; }
+  fi
+  while :; do
+    echo "heard: piece $piece at $where"
+    [ "$where" != home ] || break
+    read -r dx dy <<<"$where"
+    if [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ]; then break; fi
+    if [ "${dx#-}" -gt 4 ]; then
+      key=$([ "$dx" -gt 0 ] && echo Left || echo Right)
+      [ "${dx#-}" -lt 10 ] || key="shift+$key"
+    else
+      key=$([ "$dy" -gt 0 ] && echo Up || echo Down)
+      [ "${dy#-}" -lt 10 ] || key="shift+$key"
+    fi
+    keys=$((keys + 1))
+    [ $keys -le 100 ] || { not_heard "piece $piece not near home after 100 keys"; return; }
+    orca_keys "$key"
+    where=$(where_heard) ||
+      { not_heard "after $key Orca did not say where piece $piece lies: $(orca_said | tr '\n' '|')"; return; }
+  done
+  orca_keys Return
+  orca_heard "Piece $piece is home"
+  orca_show "Return, piece $piece within the snap after $keys keys"
+}
+
 # Presses arrow $1 and prints the tile Orca said slid that way; status 1 when none did.
 slide_heard() {
   local words
@@ -71,20 +68,41 @@ slide_heard() {
   words=$(orca_heard_match "tile [0-9]+ slid ${1,,}" 3) || return 1
   grep -oE "tile [0-9]+ slid ${1,,}" <<<"$words" | grep -oE '[0-9]+'
 }
-for way in Right Down; do
-  slides=0
-  while tile=$(slide_heard $way); do
-    echo "heard: tile $tile slid ${way,,}"
-    slides=$((slides + 1))
-    [ $slides -le 3 ] || fail "more than three tiles slid ${way,,} in a row: the board has four columns and rows"
+
+# Walks the blank to the top left corner by ear, then checks by ear that it is there.
+play_tiles() {
+  local way slides tile
+  for way in Right Down; do
+    slides=0
+    while tile=$(slide_heard $way); do
+      echo "heard: tile $tile slid ${way,,}"
+      slides=$((slides + 1))
+      [ $slides -le 3 ] || { not_heard "more than three tiles slid ${way,,} in a row on a board of four"; return; }
+    done
+    echo "heard nothing slide ${way,,}: the blank is at that edge after $slides slides"
   done
-  echo "heard nothing slide ${way,,}: the blank is at that edge after $slides slides"
-done
-for way in Left Up; do
-  tile=$(slide_heard $way) || fail "in the corner, $way slid nothing that was heard: $(orca_said | tr '\n' '|')"
-  echo "heard: tile $tile slid ${way,,}"
-done
+  for way in Left Up; do
+    tile=$(slide_heard $way) ||
+      { not_heard "in the corner, $way slid nothing that was heard: $(orca_said | tr '\n' '|')"; return; }
+    echo "heard: tile $tile slid ${way,,}"
+  done
+}
+
+part_time "picjigsaw: a piece taken home by ear"
+start_app "$E2E_BIN/picjigsaw"
+WIN=$(wait_window Form1 30)
+orca_settle
+play_piece
+close_window "$WIN"
+wait_exit >/dev/null
+
+part_time "tileslide: the blank walked to the corner by ear"
+start_app "$E2E_BIN/tileslide"
+WIN=$(wait_window Form1 30)
+orca_settle
+play_tiles
 close_window "$WIN"
 wait_exit >/dev/null
 part_time "done"
+orca_verdict
 echo "PASS: Orca $ORCA_MAJOR's words were enough to play"

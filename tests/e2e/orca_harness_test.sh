@@ -19,7 +19,7 @@ start_app /usr/bin/python3 "$STANDIN" "Stand-in" "Press me"
 WIN=$(wait_window Stand-in 30)
 # The focus comes as the window maps (xfocus), before GTK's bridge has its place on the bus: Orca 43
 # then says the focused button without the frame's title. The button is what must be heard.
-orca_heard "Press me push button" 20
+orca_heard_re "press me( push)? button" 20
 orca_settle
 orca_show "the GTK window opens"
 
@@ -29,10 +29,8 @@ orca_heard "Pressed 1"
 orca_show "Space on the button"
 
 part_time "a word never said fails the check"
-if (orca_heard "Pressed 2" 2) >"$E2E_TMP/planted.log" 2>&1; then
-  fail "a check for words Orca never said passed"
-fi
-grep -q "never said 'Pressed 2'" "$E2E_TMP/planted.log" || fail "the failed check did not say why: $(cat "$E2E_TMP/planted.log")"
+(ORCA_FAILURES="$E2E_TMP/planted" orca_heard "Pressed 2" 2) 2>/dev/null
+grep -q "never said 'Pressed 2'" "$E2E_TMP/planted" 2>/dev/null || fail "a check for words Orca never said passed"
 close_window "$WIN"
 wait_exit >/dev/null
 
@@ -44,8 +42,10 @@ xdotool key space
 sleep 2
 orca_settle
 orca_show "the window without its bridge"
-if (orca_heard "Silent button" 1) >/dev/null 2>&1; then fail "Orca heard a window whose bridge is off"; fi
+(ORCA_FAILURES="$E2E_TMP/unheard" orca_heard "Silent button" 1) 2>/dev/null
+[ -s "$E2E_TMP/unheard" ] || fail "Orca heard a window whose bridge is off"
 close_window "$WIN"
 wait_exit >/dev/null
 part_time "done"
+orca_verdict
 echo "PASS: Orca $ORCA_MAJOR heard the GTK window, and the checks fail on what it did not say"

@@ -15,6 +15,23 @@ ORCA_LOG=""
 ORCA_MARK=0
 ORCA_MAJOR=0
 
+# A check of what Orca said that failed: said at once and kept in $ORCA_FAILURES, and the test goes
+# on, so that one run shows every check that fails; orca_verdict fails the test at its end.
+ORCA_FAILURES="$E2E_TMP/orca_failures"
+not_heard() {
+  echo "FAIL: $*" >&2
+  echo "$*" >>"$ORCA_FAILURES"
+}
+
+# Ends the test: fails when any check of what Orca said failed.
+orca_verdict() {
+  if [ -s "$ORCA_FAILURES" ]; then
+    echo "Checks that failed on Orca $ORCA_MAJOR:" >&2
+    sed 's/^/  /' "$ORCA_FAILURES" >&2
+    exit 1
+  fi
+}
+
 # Prints the seconds since the test started, for each part's time.
 part_time() { echo "== $* (at $SECONDS s)"; }
 
@@ -96,31 +113,39 @@ orca_times_said() {
   orca_said | orca_words | grep -cF -- "$want" || true
 }
 
-# Waits (up to $2 seconds, 10) until Orca has said the words $1 since the mark.
-orca_heard() {
+# Waits (up to $2 seconds, 10) until Orca has said the words $1 since the mark; status 1 if it did not.
+orca_wait_words() {
   local deadline=$((SECONDS + ${2:-10}))
   until [ "$(orca_times_said "$1")" -gt 0 ]; do
-    [ $SECONDS -lt $deadline ] || fail "Orca never said '$1'; since the mark it said: $(orca_said | tr '\n' '|')"
+    [ $SECONDS -lt $deadline ] || return 1
     sleep 0.2
   done
+}
+
+# Checks that Orca says the words $1 (within $2 seconds, 10) since the mark.
+orca_heard() {
+  orca_wait_words "$@" || not_heard "Orca never said '$1'; since the mark it said: $(orca_said | tr '\n' '|')"
 }
 
 # As orca_heard, then, once Orca is quiet, that the words were said once only where Orca speaks
 # announcements itself (44 and later): the bridge must not also make it say them another way.
 orca_heard_once() {
-  orca_heard "$@"
+  if ! orca_wait_words "$@"; then
+    not_heard "Orca never said '$1'; since the mark it said: $(orca_said | tr '\n' '|')"
+    return 0
+  fi
   orca_settle
-  if [ "$ORCA_MAJOR" -ge 44 ]; then
-    local times
-    times=$(orca_times_said "$1")
-    [ "$times" -eq 1 ] || fail "Orca $ORCA_MAJOR said '$1' $times times: $(orca_said | tr '\n' '|')"
+  local times
+  times=$(orca_times_said "$1")
+  if [ "$ORCA_MAJOR" -ge 44 ] && [ "$times" -ne 1 ]; then
+    not_heard "Orca $ORCA_MAJOR said '$1' $times times: $(orca_said | tr '\n' '|')"
   fi
 }
 
 # Fails when Orca said the words $1 since the mark (after it is quiet).
 orca_not_heard() {
   orca_settle
-  [ "$(orca_times_said "$1")" -eq 0 ] || fail "Orca said '$1': $(orca_said | tr '\n' '|')"
+  [ "$(orca_times_said "$1")" -eq 0 ] || not_heard "Orca said '$1': $(orca_said | tr '\n' '|')"
 }
 
 # Keys typed (XTEST) into the window that has the focus, then the utterances they led to, once Orca is
@@ -167,4 +192,11 @@ orca_opening_heard() {
 # tileslide's board (a tile's number or the blank), one of picjigsaw's pieces, bmpshow's button.
 ORCA_TILESLIDE_FOCUS='(^| )(board|blank|cell|[1-9]|1[0-5])( |$)'
 ORCA_PICJIGSAW_FOCUS='(^| )(piece [0-9]+|jigsaw)( |$)'
-ORCA_BMPSHOW_FOCUS='(^| )button1 push button( |$)'
+ORCA_BMPSHOW_FOCUS='(^| )button1( push)? button( |$)'
+
+# As orca_heard, for words that differ between Orca's versions, matched by the extended regular
+# expression $1 over the words: Orca 43 says "OK push button", Orca 48 "OK button".
+orca_heard_re() {
+  orca_heard_match "$1" "${2:-10}" >/dev/null ||
+    not_heard "Orca never said anything matching '$1'; since the mark it said: $(orca_said | tr '\n' '|')"
+}

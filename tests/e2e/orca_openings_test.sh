@@ -32,7 +32,7 @@ for prog in tileslide picjigsaw bmpshow; do
       echo "   start $i: $(cat "$E2E_TMP/opening.log")"
     fi
     close_window "$WIN"
-    [ "$(wait_exit)" = 0 ] || fail "$prog ended with status $APP_RC"
+    wait_exit >/dev/null; [ "$APP_RC" = 0 ] || fail "$prog ended with status $APP_RC"
   done
   echo "$prog: heard in $heard of $STARTS openings (Orca $ORCA_MAJOR)"
   [ "$heard" = "$STARTS" ] || missed+=" $prog ($heard of $STARTS)"

@@ -17,7 +17,7 @@ start_orca_desktop
 part_time "the opening"
 start_app "$E2E_BIN/picjigsaw"
 WIN=$(wait_window Form1 30)
-orca_opening_heard "$ORCA_PICJIGSAW_FOCUS" || fail "picjigsaw's opening was not heard"
+orca_opening_heard "$ORCA_PICJIGSAW_FOCUS" || not_heard "picjigsaw's opening was not heard"
 orca_settle
 orca_show "picjigsaw opens"
 
@@ -66,6 +66,7 @@ orca_heard_once "New game."
 orca_show "F2"
 
 close_window "$WIN"
-[ "$(wait_exit)" = 0 ] || fail "picjigsaw ended with status $APP_RC"
+wait_exit >/dev/null; [ "$APP_RC" = 0 ] || fail "picjigsaw ended with status $APP_RC"
 part_time "done"
+orca_verdict
 echo "PASS: Orca $ORCA_MAJOR heard picjigsaw"

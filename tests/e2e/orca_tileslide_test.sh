@@ -15,7 +15,7 @@ start_orca_desktop
 part_time "the opening"
 start_app "$E2E_BIN/tileslide"
 WIN=$(wait_window Form1 30)
-orca_opening_heard "$ORCA_TILESLIDE_FOCUS" || fail "tileslide's opening was not heard"
+orca_opening_heard "$ORCA_TILESLIDE_FOCUS" || not_heard "tileslide's opening was not heard"
 orca_settle
 orca_show "tileslide opens"
 
@@ -28,8 +28,10 @@ slide_and_back() {
     orca_show "$first (at the edge: no tile to slide)"
     first="$2" second="$1"
     orca_keys "$first"
-    heard=$(orca_heard_match "tile [0-9]+ slid ${first,,}") ||
-      fail "neither $second nor $first was heard sliding a tile; Orca said: $(orca_said | tr '\n' '|')"
+    if ! heard=$(orca_heard_match "tile [0-9]+ slid ${first,,}"); then
+      not_heard "neither $second nor $first was heard sliding a tile; Orca said: $(orca_said | tr '\n' '|')"
+      return 0
+    fi
   fi
   tile=$(grep -oE "tile [0-9]+ slid ${first,,}" <<<"$heard" | grep -oE '[0-9]+')
   orca_heard_once "Tile $tile slid ${first,,}."
@@ -40,17 +42,19 @@ slide_and_back() {
   SLID="$tile ${second,,}"
 }
 
+SLID=""
 part_time "slides left and right"
 slide_and_back Left Right
 part_time "slides up and down"
 slide_and_back Up Down
 
 part_time "undo"
-way=${SLID#* }
-case $way in up) back=down ;; down) back=up ;; left) back=right ;; right) back=left ;; esac
 orca_keys ctrl+z
 orca_heard_once "Move undone."
-orca_heard "Tile ${SLID% *} slid $back."
+if [ -n "$SLID" ]; then
+  case ${SLID#* } in up) back=down ;; down) back=up ;; left) back=right ;; right) back=left ;; esac
+  orca_heard "Tile ${SLID% *} slid $back."
+fi
 orca_show "Ctrl+Z"
 
 part_time "new game"
@@ -62,6 +66,7 @@ orca_heard_once "Nothing to undo."
 orca_show "Ctrl+Z after a new game"
 
 close_window "$WIN"
-[ "$(wait_exit)" = 0 ] || fail "tileslide ended with status $APP_RC"
+wait_exit >/dev/null; [ "$APP_RC" = 0 ] || fail "tileslide ended with status $APP_RC"
 part_time "done"
+orca_verdict
 echo "PASS: Orca $ORCA_MAJOR heard tileslide"
