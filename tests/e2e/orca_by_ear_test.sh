@@ -3,8 +3,8 @@
 # home ("Piece 1 is picked, 0 across and 7 down from home."); the arrows (a pixel; with Shift, ten)
 # bring it nearer until it is within the snap, and Enter lets it go home, heard as "Piece N is home".
 # tileslide: the arrows walk the blank to the top left corner, Right while Orca says a tile slid
-# right and Down while it says one slid down; there Right and Down slide nothing and Left and Up
-# each slide a tile, as heard.
+# right and Down while it says one slid down; the board (read through AT-SPI) must then have its
+# blank there, and Left and Up each slide a tile, as heard.
 # Usage: bash tests/e2e/orca_by_ear_test.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/atspi_lib.sh"
@@ -81,6 +81,11 @@ play_tiles() {
     done
     echo "heard nothing slide ${way,,}: the blank is at that edge after $slides slides"
   done
+  # Where the ear puts the blank, checked on the board itself (read through AT-SPI).
+  local first
+  first=$(reader tileslide tree | grep -m 1 'row: ' | sed 's/.*row: //; s/ |.*//')
+  [ "$first" = blank ] ||
+    { not_heard "by ear the blank is in the top left corner, but the board's first cell is '$first'"; return; }
   for way in Left Up; do
     tile=$(slide_heard $way) ||
       { not_heard "in the corner, $way slid nothing that was heard: $(orca_said | tr '\n' '|')"; return; }

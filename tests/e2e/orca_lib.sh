@@ -68,7 +68,15 @@ start_orca() {
   mkdir -p "$dir/prefs"
   ORCA_LOG="$dir/debug.out"
   : >"$ORCA_LOG"
-  PYTHONPATH="$ORCA_HERE/orca_python" ORCA_LINE_BUFFERED_FILE="$ORCA_LOG" \
+  # Orca refuses to start beside another Orca of the same user id, found by process name anywhere on
+  # the machine, whatever bus it is on: in a process namespace of its own it sees none, so that tests
+  # (or other users' runs under the same id) can run side by side. As root it needs nothing more;
+  # another user maps itself to root in a user namespace of its own (the bus and the display still
+  # see the real user).
+  local alone=(unshare --pid --fork --kill-child --mount-proc)
+  [ "$(id -u)" = 0 ] || alone=(unshare --user --map-root-user --pid --fork --kill-child --mount-proc)
+  "${alone[@]}" true 2>"$dir/unshare.log" || fail "cannot give Orca a process namespace: $(cat "$dir/unshare.log")"
+  PYTHONPATH="$ORCA_HERE/orca_python" ORCA_LINE_BUFFERED_FILE="$ORCA_LOG" "${alone[@]}" \
     orca --disable braille --user-prefs "$dir/prefs" --debug-file "$ORCA_LOG" >"$dir/stdout" 2>&1 &
   ORCA_PID=$!
   E2E_PIDS+=("$ORCA_PID")
@@ -81,6 +89,15 @@ start_orca() {
   orca_settle
   echo "Orca $ORCA_MAJOR is on; it said: $(orca_said 0 | tr '\n' '|')"
   orca_mark
+}
+
+# Fails when Orca has ended (it may crash as a program ends under it): what it wrote last, and the
+# end of its debug file, say where.
+orca_alive() {
+  kill -0 "$ORCA_PID" 2>/dev/null && return 0
+  local status=0
+  wait "$ORCA_PID" 2>/dev/null || status=$?
+  fail "Orca ended (status $status): $(tail -n 5 "$E2E_TMP/orca/stdout") ... its debug file ends: $(tail -n 15 "$ORCA_LOG")"
 }
 
 # How many utterances Orca has spoken so far.
@@ -151,6 +168,7 @@ orca_not_heard() {
 # Keys typed (XTEST) into the window that has the focus, then the utterances they led to, once Orca is
 # quiet, printed for the log. Marks first: the checks after it look at what the keys made Orca say.
 orca_keys() {
+  orca_alive
   orca_mark
   xdotool key --delay 80 "$@"
 }

@@ -23,6 +23,7 @@ for prog in tileslide picjigsaw bmpshow; do
   esac
   heard=0
   for ((i = 1; i <= STARTS; i++)); do
+    orca_alive
     orca_mark
     start_app "$E2E_BIN/$prog"
     WIN=$(wait_window Form1 30)

@@ -1,6 +1,7 @@
 # tileslide heard through Orca itself (orca_lib.sh): the opening says the window's title and the cell
-# of the board that has the focus; each arrow that slides a tile is heard as "Tile N slid <way>."
-# (the same tile sliding back by the opposite arrow), once where Orca speaks announcements itself;
+# of the board that has the focus; each arrow that slides a tile, the first key after the opening
+# too, is heard as "Tile N slid <way>." (the same tile sliding back by the opposite arrow), once where
+# Orca speaks announcements itself;
 # Ctrl+Z as "Move undone." with the tile sliding back, Ctrl+Z with nothing left as "Nothing to undo.",
 # F2 as "New game.". What Orca said at each moment is printed.
 # Usage: bash tests/e2e/orca_tileslide_test.sh BUILD_DIR
@@ -42,11 +43,26 @@ slide_and_back() {
   SLID="$tile ${second,,}"
 }
 
+opposite() { case $1 in Up) echo Down ;; Down) echo Up ;; Left) echo Right ;; Right) echo Left ;; esac; }
+
+# The first key after the opening: the board (read through AT-SPI) says which arrow slides which tile.
+part_time "the first slide"
+first=$(reader tileslide slide) || fail "no slide found on the board"
+key=${first% *} tile=${first#* }
+orca_keys "$key"
+orca_heard_once "Tile $tile slid ${key,,}."
+orca_show "$key, the first key"
+back=$(opposite "$key")
+orca_keys "$back"
+orca_heard_once "Tile $tile slid ${back,,}."
+orca_show "$back"
+
 SLID=""
-part_time "slides left and right"
-slide_and_back Left Right
-part_time "slides up and down"
-slide_and_back Up Down
+part_time "slides the other way"
+case $key in
+  Left | Right) slide_and_back Up Down ;;
+  *) slide_and_back Left Right ;;
+esac
 
 part_time "undo"
 orca_keys ctrl+z
