@@ -9,7 +9,7 @@
 // A back end hooks it in at five points, all on its own thread:
 //   1. Open() once, after its video is up; keep the pointer (nullptr: no screen reader, do nothing more).
 //   2. windowCreated / windowDestroyed / windowFocused as its windows come, go and take the keyboard.
-//   3. Backend::describe and Backend::announce passed on as they come.
+//   3. Backend::tellScreenReaders passed on as it comes.
 //   4. beforeWait() just before it sleeps for input; and when its BridgeHost::wake() is answered (an
 //      event of its own in its queue), dispatch() on its thread.
 //   5. BridgeHost::activate: a screen reader's press, to be returned as an Event::Activate.
@@ -53,9 +53,8 @@ class Bridge {
   virtual void windowCreated(WindowId id, const std::string& title, bool modal) = 0;
   virtual void windowDestroyed(WindowId id) = 0;
   virtual void windowFocused(WindowId id, bool focused) = 0;
-  // Backend::describe and Backend::announce.
-  virtual void describe(WindowId id, const std::vector<AccessiblePart>& parts) = 0;
-  virtual void announce(WindowId id, const std::string& text) = 0;
+  // Backend::tellScreenReaders: what changed, as the window's screen-reader model worked it out.
+  virtual void tell(WindowId id, const ReaderUpdate& update) = 0;
   // Before the back end sleeps: serves what is ready and hands the bus's descriptors to the watch.
   virtual void beforeWait() = 0;
   // After BridgeHost::wake(): serves the bus (method calls of screen readers, timeouts).

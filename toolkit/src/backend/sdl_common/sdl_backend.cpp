@@ -196,12 +196,8 @@ void SdlBackend::setCapture(WindowId id, bool on) {
   }
 }
 
-void SdlBackend::describe(WindowId id, const std::vector<AccessiblePart>& parts) {
-  if (a11y_) a11y_->describe(id, parts);
-}
-
-void SdlBackend::announce(WindowId id, const std::string& text) {
-  if (a11y_) a11y_->announce(id, text);
+void SdlBackend::tellScreenReaders(WindowId id, const ReaderUpdate& update) {
+  if (a11y_) a11y_->tell(id, update);
 }
 
 // The bridge's watch thread found the bus readable: an event of ours ends the wait, and the event

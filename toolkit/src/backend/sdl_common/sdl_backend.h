@@ -52,8 +52,7 @@ class SdlBackend final : public Backend, private atspi::BridgeHost {
   std::optional<Event> pollEvent() override { return events_.poll(); }
   Size screenSize() override;
   void setCapture(WindowId id, bool on) override;
-  void describe(WindowId id, const std::vector<AccessiblePart>& parts) override;
-  void announce(WindowId id, const std::string& text) override;
+  void tellScreenReaders(WindowId id, const ReaderUpdate& update) override;
 
   // Our own factor (TK_SCALE, Xft.dpi on X11) of device units per logical pixel, each way.
   int scale() const { return scale_; }
