@@ -386,12 +386,19 @@ void RemoveChild(Node* parent, size_t at) {
 
 class RegistryListeners {
  public:
+  // Made before ATK's bridge starts on the same connection (libatspi's one accessibility bus
+  // connection): the bridge's own filter takes the registry's signals as handled, so this one goes first.
   explicit RegistryListeners(std::function<void()> readerArrived) : readerArrived_(std::move(readerArrived)) {
     bus_ = atspi_get_a11y_bus();
     if (bus_ == nullptr) return;
     dbus_bus_add_match(bus_, "type='signal',interface='org.a11y.atspi.Registry',path='/org/a11y/atspi/registry'",
                        nullptr);
     dbus_connection_add_filter(bus_, Filter, this, nullptr);
+  }
+
+  // Asks the registry who listens for what already.
+  void askRegistry() {
+    if (bus_ == nullptr) return;
     DBusMessage* ask = dbus_message_new_method_call("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
                                                     "org.a11y.atspi.Registry", "GetRegisteredEvents");
     if (ask == nullptr) return;
@@ -404,7 +411,7 @@ class RegistryListeners {
              dbus_message_iter_next(&list)) {
           dbus_message_iter_recurse(&list, &pair);
           std::string name, event;
-          if (Strings(&pair, name, event)) events_.emplace(name, event);
+          if (Strings(&pair, name, event)) events_.emplace(name, Plain(event));
         }
       }
       dbus_message_unref(reply);
@@ -427,6 +434,15 @@ class RegistryListeners {
   }
 
  private:
+  // An event's name as the registry may spell it ("Object:StateChanged:Focused") or as a listener
+  // asked for it ("object:state-changed:focused"): small letters, no dashes.
+  static std::string Plain(std::string event) {
+    std::string out;
+    for (char c : event)
+      if (c != '-') out += static_cast<char>(g_ascii_tolower(c));
+    return out;
+  }
+
   // The first two strings the iterator holds: a listener's bus name and its event.
   static bool Strings(DBusMessageIter* it, std::string& name, std::string& event) {
     const char* a = nullptr;
@@ -447,9 +463,10 @@ class RegistryListeners {
     DBusMessageIter it;
     std::string name, event;
     if ((added || removed) && dbus_message_iter_init(message, &it) && Strings(&it, name, event)) {
+      event = Plain(event);
       if (added) {
         self->events_.emplace(name, event);
-        if (event.rfind("object:state-changed", 0) == 0 || event.rfind("window:", 0) == 0 ||
+        if (event.rfind("object:statechanged", 0) == 0 || event.rfind("window:", 0) == 0 ||
             event.rfind("focus:", 0) == 0 || event == "object:" || event.empty())
           self->readerArrived_();
       } else if (auto at = self->events_.find({name, event}); at != self->events_.end()) {
@@ -538,8 +555,9 @@ class AtspiBridge final : public Bridge {
     // The bridge reads no options of ours; it only looks through argv for its own.
     int argc = 0;
     char** argv = nullptr;
-    if (atk_bridge_adaptor_init(&argc, &argv) != 0) return false;
     listeners_ = std::make_unique<RegistryListeners>([this] { scheduleResend(); });
+    if (atk_bridge_adaptor_init(&argc, &argv) != 0) return false;
+    listeners_->askRegistry();
     watch_ = std::make_unique<BusWatch>([this] { host_.wake(); });
     return true;
   }
