@@ -30,8 +30,8 @@ set(TK_NATIVE_SOURCES
 # The SDL back end: one code for SDL 2 and SDL 3, built on the SDL the build has. Each SDL's own
 # folder holds what that SDL spells its own way, a file for each shared file's part; a build takes one.
 set(TK_SDL_COMMON_SOURCES
-  backend/sdl_common/sdl_backend.cpp backend/sdl_common/sdl_events.cpp backend/sdl_common/sdl_native.cpp
-  backend/sdl_common/sdl_session.cpp)
+  backend/sdl_common/sdl_backend.cpp backend/sdl_common/sdl_events.cpp backend/sdl_common/sdl_keysyms.cpp
+  backend/sdl_common/sdl_native.cpp backend/sdl_common/sdl_session.cpp)
 set(TK_SDL2_SOURCES
   backend/sdl2/sdl2_backend.cpp backend/sdl2/sdl2_events.cpp backend/sdl2/sdl2_native.cpp
   backend/sdl2/sdl2_session.cpp)

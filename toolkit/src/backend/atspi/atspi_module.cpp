@@ -528,6 +528,21 @@ void RemoveListener(guint id) {
   g_hooks.erase(it);
 }
 
+// Key listeners (the bridge's, which passes each key to the registry and so to screen readers).
+struct KeyListener {
+  AtkKeySnoopFunc listener;
+  gpointer data;
+};
+std::map<guint, KeyListener>& g_keyListeners = *new std::map<guint, KeyListener>;  // never destroyed, as g_hooks
+
+guint AddKeyListener(AtkKeySnoopFunc listener, gpointer data) {
+  const guint id = g_nextListener++;
+  g_keyListeners[id] = {listener, data};
+  return id;
+}
+
+void RemoveKeyListener(guint id) { g_keyListeners.erase(id); }
+
 void InstallUtil() {
   auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
   util->get_root = GetRoot;
@@ -535,6 +550,8 @@ void InstallUtil() {
   util->get_toolkit_version = ToolkitVersion;
   util->add_global_event_listener = AddListener;
   util->remove_global_event_listener = RemoveListener;
+  util->add_key_event_listener = AddKeyListener;
+  util->remove_key_event_listener = RemoveKeyListener;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -682,6 +699,26 @@ class AtspiBridge final : public Bridge {
     }
   }
 
+  bool key(const KeyReport& key) override {
+    if (g_keyListeners.empty()) return false;
+    // The bridge asks the registry and waits for its answer in a main loop of its own on this
+    // thread's context: the iteration the watch holds is finished first.
+    settle();
+    AtkKeyEventStruct event{};
+    event.type = key.press ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+    event.state = key.modifiers;
+    event.keyval = key.keysym;
+    event.string = const_cast<gchar*>(key.text.c_str());
+    event.length = static_cast<gint>(key.text.size());
+    event.keycode = static_cast<guint16>(key.keycode);
+    event.timestamp = key.time;
+    bool taken = false;
+    const auto listeners = g_keyListeners;  // a listener may add or remove one
+    for (const auto& [id, l] : listeners) taken = l.listener(&event, l.data) != 0 || taken;
+    dirty_ = true;
+    return taken;
+  }
+
   void beforeWait() override {
     if (watching_ && !dirty_) return;
     serve();
@@ -813,13 +850,17 @@ class AtspiBridge final : public Bridge {
 
   // Completes the iteration the watch was serving, dispatches whatever is ready, then opens the next
   // iteration and hands its descriptors and time-out to the watch. It stays open until the next serve.
+  // Completes the iteration the watch holds, if one is open, dispatching what it found ready.
+  void settle() {
+    if (!watching_) return;
+    watch_->disarm();
+    watching_ = false;
+    if (g_main_context_check(context_, priority_, fds_.data(), count_)) g_main_context_dispatch(context_);
+  }
+
   void serve() {
     dirty_ = false;
-    if (watching_) {
-      watch_->disarm();
-      watching_ = false;
-      if (g_main_context_check(context_, priority_, fds_.data(), count_)) g_main_context_dispatch(context_);
-    }
+    settle();
     for (int round = 0;; ++round) {
       const bool ready = g_main_context_prepare(context_, &priority_);
       gint timeout = -1;

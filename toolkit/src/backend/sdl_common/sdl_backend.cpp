@@ -83,6 +83,7 @@ WindowId SdlBackend::createWindow(const WindowOptions& options) {
     }
   }
   if (session_.wayland() && waylandDisplay_ == nullptr) waylandDisplay_ = native.wlDisplay;
+  if (xDisplay_ == nullptr) xDisplay_ = native.xDisplay;
   // Asked now rather than at the first present, so a window system that gives nothing to draw on
   // (Wayland with SDL's framebuffer acceleration turned off) fails here with its reason.
   if (!w.direct && !w.onWayland && SDL_GetWindowSurface(w.handle.get()) == nullptr)

@@ -100,6 +100,8 @@ class SdlBackend final : public Backend, private atspi::BridgeHost {
   bool systemCapture_ = false;  // whether SDL agreed: it only captures for the focused window
   // SDL's wl_display on Wayland, watched for the compositor's loss.
   void* waylandDisplay_ = nullptr;
+  // SDL's X display on X11, which names the keys' codes for screen readers.
+  void* xDisplay_ = nullptr;
   EventReader events_{*this};
   // The screen readers' bridge, or none; declared after the windows, so it goes first.
   std::unique_ptr<atspi::Bridge> a11y_;
