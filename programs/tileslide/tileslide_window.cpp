@@ -60,6 +60,26 @@ static bool dealt(int c, int r) {
          tile->bitmap->Height() == 50;
 }
 
+// The cell the screen reader's focus is on, row by row from 0: the one the last move concerns (where
+// the moved tile now lies), or after a deal the tile an arrow would slide (Left's first); -1: none.
+static int focusCell = -1;
+
+static void focusBesideTheBlank() {
+  focusCell = -1;
+  for (int c = 1; c <= 4; c++) {
+    for (int r = 1; r <= 4; r++) {
+      if (!dealt(c, r) || board[c][r]->number != 16) continue;
+      const int beside[4][2] = {{c + 1, r}, {c - 1, r}, {c, r + 1}, {c, r - 1}};
+      for (const auto& b : beside) {
+        if (onBoard(b[0], b[1]) && dealt(b[0], b[1])) {
+          focusCell = (b[1] - 1) * 4 + (b[0] - 1);
+          return;
+        }
+      }
+    }
+  }
+}
+
 // The board in words for screen readers: each cell's number, or "blank", row by row.
 static void describeBoard(TImage* image) {
   std::vector<std::string> cells;
@@ -70,7 +90,7 @@ static void describeBoard(TImage* image) {
                                                   : IntToStr(board[c][r]->number));
     }
   }
-  image->DescribeCells(Spoken("Board"), 4, std::move(cells));
+  image->DescribeCells(Spoken("Board"), 4, std::move(cells), focusCell);
 }
 
 // The deal: the generator seeded from the clock, a tile with a number not yet dealt made for each
@@ -103,6 +123,7 @@ static void deal(TImage* Image1) {
       Image1->Canvas->Draw((c - 1) * 50, (r - 1) * 50, bitmap);
     }
   }
+  focusBesideTheBlank();
   describeBoard(Image1);
 }
 
@@ -168,6 +189,8 @@ static void exchange(TCanvas* canvas, int c, int r, int c2, int r2, std::vector<
   board[c2][r2] = spareTile;
   canvas->Draw((c - 1) * 50, (r - 1) * 50, board[c][r]->bitmap);
   canvas->Draw((c2 - 1) * 50, (r2 - 1) * 50, board[c2][r2]->bitmap);
+  // The focus follows the tile that moved (the picked one, where two tiles changed places).
+  focusCell = board[c2][r2]->number == 16 ? (r - 1) * 4 + (c - 1) : (r2 - 1) * 4 + (c2 - 1);
   describeBoard(Form1->Image1);
   announceExchange(c, r, c2, r2);
 }

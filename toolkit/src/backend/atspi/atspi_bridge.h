@@ -6,13 +6,14 @@
 // or the bridge: Open asks the session bus first and loads the module only when the accessibility bus
 // is enabled.
 //
-// A back end hooks it in at five points, all on its own thread:
+// A back end hooks it in at six points, all on its own thread:
 //   1. Open() once, after its video is up; keep the pointer (nullptr: no screen reader, do nothing more).
 //   2. windowCreated / windowDestroyed / windowFocused as its windows come, go and take the keyboard.
-//   3. Backend::describe and Backend::announce passed on as they come.
+//   3. Backend::tellScreenReaders passed on as it comes.
 //   4. beforeWait() just before it sleeps for input; and when its BridgeHost::wake() is answered (an
 //      event of its own in its queue), dispatch() on its thread.
 //   5. BridgeHost::activate: a screen reader's press, to be returned as an Event::Activate.
+//   6. key() for each key pressed or released, before the toolkit sees it.
 // The bus is served from the back end's own wait: a thread of the bridge sleeps on the bus's file
 // descriptors and only calls wake() when one is readable, so an idle program wakes no more than before.
 #pragma once
@@ -24,6 +25,19 @@
 #include "ui/backend.h"
 
 namespace tk::atspi {
+
+// A key pressed or released in one of the back end's windows, as screen readers take it: an X keysym,
+// the keyboard's own code for the key (0 where the window system does not say), X's modifier bits
+// (1 Shift, 2 Lock, 4 Control, 8 Alt, 16 Num Lock, 64 Super), what it types or else its keysym's name,
+// and when, in milliseconds.
+struct KeyReport {
+  bool press = true;
+  unsigned keysym = 0;
+  unsigned keycode = 0;
+  unsigned modifiers = 0;
+  std::string text;
+  unsigned time = 0;
+};
 
 // What the bridge asks of the back end.
 class BridgeHost {
@@ -53,9 +67,11 @@ class Bridge {
   virtual void windowCreated(WindowId id, const std::string& title, bool modal) = 0;
   virtual void windowDestroyed(WindowId id) = 0;
   virtual void windowFocused(WindowId id, bool focused) = 0;
-  // Backend::describe and Backend::announce.
-  virtual void describe(WindowId id, const std::vector<AccessiblePart>& parts) = 0;
-  virtual void announce(WindowId id, const std::string& text) = 0;
+  // Backend::tellScreenReaders: what changed, as the window's screen-reader model worked it out.
+  virtual void tell(WindowId id, const ReaderUpdate& update) = 0;
+  // A key, before the toolkit sees it: screen readers hear it (their key echo, their own commands), and
+  // true says one took it for itself, so that the window never sees it.
+  virtual bool key(const KeyReport& key) = 0;
   // Before the back end sleeps: serves what is ready and hands the bus's descriptors to the watch.
   virtual void beforeWait() = 0;
   // After BridgeHost::wake(): serves the bus (method calls of screen readers, timeouts).

@@ -83,6 +83,7 @@ WindowId SdlBackend::createWindow(const WindowOptions& options) {
     }
   }
   if (session_.wayland() && waylandDisplay_ == nullptr) waylandDisplay_ = native.wlDisplay;
+  if (xDisplay_ == nullptr) xDisplay_ = native.xDisplay;
   // Asked now rather than at the first present, so a window system that gives nothing to draw on
   // (Wayland with SDL's framebuffer acceleration turned off) fails here with its reason.
   if (!w.direct && !w.onWayland && SDL_GetWindowSurface(w.handle.get()) == nullptr)
@@ -196,12 +197,8 @@ void SdlBackend::setCapture(WindowId id, bool on) {
   }
 }
 
-void SdlBackend::describe(WindowId id, const std::vector<AccessiblePart>& parts) {
-  if (a11y_) a11y_->describe(id, parts);
-}
-
-void SdlBackend::announce(WindowId id, const std::string& text) {
-  if (a11y_) a11y_->announce(id, text);
+void SdlBackend::tellScreenReaders(WindowId id, const ReaderUpdate& update) {
+  if (a11y_) a11y_->tell(id, update);
 }
 
 // The bridge's watch thread found the bus readable: an event of ours ends the wait, and the event

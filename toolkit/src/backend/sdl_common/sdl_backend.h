@@ -52,8 +52,7 @@ class SdlBackend final : public Backend, private atspi::BridgeHost {
   std::optional<Event> pollEvent() override { return events_.poll(); }
   Size screenSize() override;
   void setCapture(WindowId id, bool on) override;
-  void describe(WindowId id, const std::vector<AccessiblePart>& parts) override;
-  void announce(WindowId id, const std::string& text) override;
+  void tellScreenReaders(WindowId id, const ReaderUpdate& update) override;
 
   // Our own factor (TK_SCALE, Xft.dpi on X11) of device units per logical pixel, each way.
   int scale() const { return scale_; }
@@ -101,6 +100,8 @@ class SdlBackend final : public Backend, private atspi::BridgeHost {
   bool systemCapture_ = false;  // whether SDL agreed: it only captures for the focused window
   // SDL's wl_display on Wayland, watched for the compositor's loss.
   void* waylandDisplay_ = nullptr;
+  // SDL's X display on X11, which names the keys' codes for screen readers.
+  void* xDisplay_ = nullptr;
   EventReader events_{*this};
   // The screen readers' bridge, or none; declared after the windows, so it goes first.
   std::unique_ptr<atspi::Bridge> a11y_;

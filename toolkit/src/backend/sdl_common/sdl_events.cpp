@@ -10,6 +10,7 @@
 #include "backend/native/window_table.h"
 #include "backend/native/x11_errors.h"
 #include "backend/sdl_common/sdl_backend.h"
+#include "backend/sdl_common/sdl_keysyms.h"
 #include "backend/sdl_keys.h"
 
 namespace tk::sdl {
@@ -205,6 +206,10 @@ std::optional<Event> EventReader::translate(const Report& e) {
       break;
     }
     case Report::Kind::Key:
+      // Screen readers hear every key first, and may take it for themselves.
+      if (backend_.a11y_ && backend_.a11y_->key(KeyReportOf(e.sym, e.mods, e.down, backend_.xDisplay_,
+                                                            static_cast<unsigned>(SDL_GetTicks()))))
+        return std::nullopt;
       out.type = e.down ? Event::Type::KeyDown : Event::Type::KeyUp;
       out.window = e.window;
       out.key = KeyOf(e.sym);
