@@ -1,6 +1,6 @@
 # Played by ear: each key decided only from what Orca (orca_lib.sh) has just said, as a player who
 # cannot see the window would. picjigsaw: Tab picks a piece, Orca says which and how far it lies from
-# home ("Piece 1 is picked, 0 across and 7 down from home."); the arrows (a pixel; with Shift, ten)
+# home ("Piece 1, 0 across and 7 down from home."); the arrows (a pixel; with Shift, ten)
 # bring it nearer until it is within the snap, and Enter lets it go home, heard as "Piece N is home".
 # tileslide: the arrows walk the blank to the top left corner, Right while Orca says a tile slid
 # right and Down while it says one slid down; the board (read through AT-SPI) must then have its
@@ -19,9 +19,10 @@ start_orca_desktop
 # Where the picked piece lies, from the last thing Orca said of it: "DX DY", or "home".
 where_heard() {
   local words
-  words=$(orca_heard_match "piece $piece is picked" "${1:-5}") || return 1
-  if grep -q "it is home" <<<"$words"; then echo home; return 0; fi
-  grep -oE -- '-?[0-9]+ across and -?[0-9]+ down' <<<"$words" | awk '{ print $1, $4 }'
+  words=$(orca_heard_match "$(orca_piece_words "$piece" home)|$(orca_piece_words "$piece" '-?[0-9]+' '-?[0-9]+')" \
+    "${1:-5}") || return 1
+  if ! grep -qE -- '-?[0-9]+ across and -?[0-9]+ down' <<<"$words"; then echo home; return 0; fi
+  grep -oE -- '-?[0-9]+ across and -?[0-9]+ down' <<<"$words" | tail -n 1 | awk '{ print $1, $4 }'
 }
 
 # Picks a piece and takes it home by ear; returns at the first thing not heard, which it records.

@@ -165,6 +165,35 @@ orca_heard_once() {
   fi
 }
 
+# How many utterances since the mark, as words, match the extended regular expression $1.
+orca_times_matched() { orca_said | orca_words | grep -cE -- "$1" || true; }
+
+# As orca_heard_once, for words given as an extended regular expression $1 over the words.
+orca_heard_once_re() {
+  if ! orca_heard_match "$1" "${2:-10}" >/dev/null; then
+    not_heard "Orca never said anything matching '$1'; since the mark it said: $(orca_said | tr '\n' '|')"
+    return 0
+  fi
+  orca_settle
+  local times
+  times=$(orca_times_matched "$1")
+  if [ "$ORCA_MAJOR" -ge 44 ] && [ "$times" -ne 1 ]; then
+    not_heard "Orca $ORCA_MAJOR said what matches '$1' $times times: $(orca_said | tr '\n' '|')"
+  fi
+}
+
+# Where picjigsaw's piece $1 lies, as the words Orca says of it (an extended regular expression): the
+# piece's own name ("Piece 1, 0 across and 7 down from home.") or the line of the piece the keys move
+# ("Piece 1 is picked, 0 across and 7 down from home."); $2 and $3 the distance across and down, or
+# $2 "home" ("Piece 1, home." or "Piece 1 is picked; it is home.").
+orca_piece_words() {
+  if [ "$2" = home ]; then
+    echo "(^| )piece $1 (is picked )?(it is )?home( |$)"
+  else
+    echo "(^| )piece $1 (is picked )?$2 across and $3 down from home"
+  fi
+}
+
 # Fails when Orca said the words $1 since the mark (after it is quiet).
 orca_not_heard() {
   orca_settle

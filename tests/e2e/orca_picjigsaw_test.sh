@@ -1,6 +1,7 @@
 # picjigsaw heard through Orca itself (orca_lib.sh): the opening says the window's title and what has
 # the focus; Tab and Shift+Tab pick a piece ("Piece N picked."), an arrow moves it by a pixel and
-# Shift with an arrow by ten, each move heard as how far the piece lies from home, Enter lets it go
+# Shift with an arrow by ten, each move heard as how far the piece lies from home (as the piece's
+# name, "Piece 1, 0 across and 6 down from home.", or as the picked piece's line), Enter lets it go
 # home ("Piece 1 is home; 1 of 25."); Ctrl+Z takes it back ("Move of piece 1 undone; 0 of 25 pieces
 # home."), F2 starts anew ("New game."). The pieces lie as every run deals them: piece 1 seven pixels
 # below its home. Each move is heard once where Orca speaks announcements itself. What Orca said at
@@ -33,21 +34,21 @@ orca_heard_once "Piece 1 picked."
 orca_show "Shift+Tab"
 
 part_time "moves by a pixel and by ten"
-# Each step as (keys, what is heard): piece 1 from 0 across and 7 down.
-while read -r keys words; do
+# Each step as (keys, distance across and down it leaves piece 1 at): from 0 across and 7 down.
+while read -r keys across down; do
   # shellcheck disable=SC2086 # several keys
   orca_keys $keys
-  orca_heard_once "$words"
+  orca_heard_once_re "$(orca_piece_words 1 "$across" "$down")"
   orca_show "$keys"
 done <<'STEPS'
-Up Piece 1 is picked, 0 across and 6 down from home.
-shift+Up Piece 1 is picked, 0 across and -4 down from home.
-shift+Right Piece 1 is picked, 10 across and -4 down from home.
-shift+Left Piece 1 is picked, 0 across and -4 down from home.
-shift+Down Piece 1 is picked, 0 across and 6 down from home.
-Up Piece 1 is picked, 0 across and 5 down from home.
-Up Piece 1 is picked, 0 across and 4 down from home.
-Up Piece 1 is picked, 0 across and 3 down from home.
+Up 0 6
+shift+Up 0 -4
+shift+Right 10 -4
+shift+Left 0 -4
+shift+Down 0 6
+Up 0 5
+Up 0 4
+Up 0 3
 STEPS
 
 part_time "a piece home"
