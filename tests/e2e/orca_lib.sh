@@ -69,20 +69,24 @@ start_orca() {
   ORCA_LOG="$dir/debug.out"
   : >"$ORCA_LOG"
   # Orca refuses to start beside another Orca of the same user id, found by process name anywhere on
-  # the machine, whatever bus it is on: in a process namespace of its own, with /proc mounted anew for
-  # its look, it sees none, so that tests (or the user's own Orca) can run side by side. The root's
-  # propagation is left as it is (in a chroot the root is no mount point to change). As root, /proc
-  # is made private first, so that the new one is seen nowhere else; another user maps itself to
-  # itself in a user namespace (the buses check its id), whose mounts propagate nowhere back.
-  local alone
-  if [ "$(id -u)" = 0 ]; then
-    alone=(unshare --pid --fork --kill-child --mount --propagation unchanged
-      sh -c 'mount --make-private /proc && mount -t proc proc /proc && exec "$@"' orca-alone)
-  else
-    alone=(unshare --map-current-user --pid --fork --kill-child --mount --propagation unchanged --mount-proc)
+  # the machine, whatever bus it is on. When one runs (the user's own, or another test's), this one
+  # runs in a process namespace of its own, with /proc mounted anew for its look, where it sees none.
+  # The root's propagation is left as it is (in a chroot the root is no mount point to change). As
+  # root, /proc is made private first, so that the new one is seen nowhere else; another user maps
+  # itself to itself in a user namespace (the buses check its id), whose mounts propagate nowhere
+  # back. Alone on the machine, Orca runs as it is (Orca 43 was seen killed once in the namespace).
+  local alone=()
+  if pgrep -u "$(id -u)" -x orca >/dev/null; then
+    if [ "$(id -u)" = 0 ]; then
+      alone=(unshare --pid --fork --kill-child --mount --propagation unchanged
+        sh -c 'mount --make-private /proc && mount -t proc proc /proc && exec "$@"' orca-alone)
+    else
+      alone=(unshare --map-current-user --pid --fork --kill-child --mount --propagation unchanged --mount-proc)
+    fi
+    "${alone[@]}" true 2>"$dir/unshare.log" || fail "cannot give Orca a process namespace: $(cat "$dir/unshare.log")"
+    echo "another Orca of this user runs: this one runs in a process namespace of its own"
   fi
-  "${alone[@]}" true 2>"$dir/unshare.log" || fail "cannot give Orca a process namespace: $(cat "$dir/unshare.log")"
-  PYTHONPATH="$ORCA_HERE/orca_python" ORCA_LINE_BUFFERED_FILE="$ORCA_LOG" "${alone[@]}" \
+  PYTHONPATH="$ORCA_HERE/orca_python" ORCA_LINE_BUFFERED_FILE="$ORCA_LOG" ${alone[@]+"${alone[@]}"} \
     orca --disable braille --user-prefs "$dir/prefs" --debug-file "$ORCA_LOG" >"$dir/stdout" 2>&1 &
   ORCA_PID=$!
   E2E_PIDS+=("$ORCA_PID")
