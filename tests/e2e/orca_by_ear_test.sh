@@ -83,8 +83,9 @@ play_tiles() {
     echo "heard nothing slide ${way,,}: the blank is at that edge after $slides slides"
   done
   # Where the ear puts the blank, checked on the board itself (read through AT-SPI).
-  local first
-  first=$(reader tileslide tree | grep -m 1 'row: ' | sed 's/.*row: //; s/ |.*//')
+  local tree first
+  tree=$(reader tileslide tree) || { not_heard "the board could not be read"; return; }
+  first=$(grep -m 1 'row: ' <<<"$tree" | sed 's/.*row: //; s/ |.*//')
   [ "$first" = blank ] ||
     { not_heard "by ear the blank is in the top left corner, but the board's first cell is '$first'"; return; }
   for way in Left Up; do
