@@ -85,6 +85,8 @@ play_tiles() {
   # Where the ear puts the blank, checked on the board itself (read through AT-SPI).
   local tree first
   tree=$(reader tileslide tree) || { not_heard "the board could not be read"; return; }
+  echo "the board read through AT-SPI:"
+  grep 'row: ' <<<"$tree"
   first=$(grep -m 1 'row: ' <<<"$tree" | sed 's/.*row: //; s/ |.*//')
   [ "$first" = blank ] ||
     { not_heard "by ear the blank is in the top left corner, but the board's first cell is '$first'"; return; }
