@@ -44,7 +44,18 @@ for bus in none launched; do
   finish tileslide
 done
 
+# A screen reader that starts after the program: the bridge is loaded then, and the window stands on
+# the bus as it is, active.
+start_app "$E2E_BIN/tileslide"
+WIN=$(wait_window Form1 30)
+sleep 0.5
+! bridge_loaded "$APP_PID" || fail "the bridge was loaded before a screen reader started"
 enable_screen_reader
+eventually bridge_loaded "$APP_PID" || fail "the bridge was not loaded once a screen reader started"
+tree_with tileslide '^  frame "Form1" \[active\]$' >/dev/null
+tree_with tileslide '^      row: .*blank' >/dev/null
+finish tileslide
+
 # A screen reader, but the bridge turned off.
 NO_AT_BRIDGE=1 start_app "$E2E_BIN/tileslide"
 WIN=$(wait_window Form1 30)
