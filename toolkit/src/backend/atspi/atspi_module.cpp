@@ -329,6 +329,9 @@ Node* MakeNode(AtspiBridge* bridge, Kind kind, Node* parent, WindowId window) {
   reinterpret_cast<TkAccessible*>(n->object)->node = n;
   atk_object_initialize(n->object, nullptr);
   atk_object_set_role(n->object, RoleOf(kind));
+  // ATK tells nobody of a name or description set for the first time: set now, each later one is told.
+  atk_object_set_name(n->object, "");
+  atk_object_set_description(n->object, "");
   if (parent) atk_object_set_parent(n->object, parent->object);
   return n;
 }
@@ -674,7 +677,16 @@ class AtspiBridge final : public Bridge {
     // said with the focus, or, where the focus stays, as that description changing.
     std::string words;
     for (const std::string& text : u.announcements) words += (words.empty() ? "" : " ") + text;
-    const bool announced = !words.empty() && listeners_ && listeners_->hearAnnouncements();
+    const bool hearsAnnouncements = listeners_ && listeners_->hearAnnouncements();
+    const bool announced = !words.empty() && hearsAnnouncements;
+    // A reader without announcements does not hear an item's new name either (it goes by role): the
+    // focused item's new words, when nothing is announced, are said as its description.
+    if (words.empty() && !hearsAnnouncements && target && target == frame->focus && target->parent) {
+      for (const ReaderUpdate::Part& p : u.parts)
+        if (p.id == target->parent->part &&
+            std::find(p.changedItems.begin(), p.changedItems.end(), u.focus.item) != p.changedItems.end())
+          words = p.part.items[static_cast<size_t>(u.focus.item)];
+    }
     if (!words.empty() && !announced && target) {
       if (frame->spoken && frame->spoken != target) SetDescription(frame->spoken, "");
       const gchar* now = atk_object_get_description(target->object);
