@@ -77,6 +77,9 @@ class Bridge {
   virtual void beforeWait() = 0;
   // After BridgeHost::wake(): serves the bus (method calls of screen readers, timeouts).
   virtual void dispatch() = 0;
+  // Whether the accessibility bus went away: the back end then lets the bridge go and watches for a
+  // screen reader again, which opens a new one on the bus there is then.
+  virtual bool lost() const = 0;
 };
 
 // The watch for a screen reader that starts while the program runs (or comes back after its bus was

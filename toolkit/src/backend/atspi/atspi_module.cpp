@@ -391,7 +391,8 @@ class RegistryListeners {
  public:
   // Made before ATK's bridge starts on the same connection (libatspi's one accessibility bus
   // connection): the bridge's own filter takes the registry's signals as handled, so this one goes first.
-  explicit RegistryListeners(std::function<void()> readerArrived) : readerArrived_(std::move(readerArrived)) {
+  RegistryListeners(std::function<void()> readerArrived, std::function<void()> busLost)
+      : readerArrived_(std::move(readerArrived)), busLost_(std::move(busLost)) {
     bus_ = atspi_get_a11y_bus();
     if (bus_ == nullptr) return;
     dbus_bus_add_match(bus_, "type='signal',interface='org.a11y.atspi.Registry',path='/org/a11y/atspi/registry'",
@@ -461,6 +462,10 @@ class RegistryListeners {
 
   static DBusHandlerResult Filter(DBusConnection*, DBusMessage* message, void* data) {
     auto* self = static_cast<RegistryListeners*>(data);
+    if (dbus_message_is_signal(message, DBUS_INTERFACE_LOCAL, "Disconnected")) {
+      self->busLost_();
+      return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+    }
     const bool added = dbus_message_is_signal(message, "org.a11y.atspi.Registry", "EventListenerRegistered");
     const bool removed = dbus_message_is_signal(message, "org.a11y.atspi.Registry", "EventListenerDeregistered");
     DBusMessageIter it;
@@ -480,6 +485,7 @@ class RegistryListeners {
   }
 
   std::function<void()> readerArrived_;
+  std::function<void()> busLost_;
   DBusConnection* bus_ = nullptr;
   std::multiset<std::pair<std::string, std::string>> events_;
 };
@@ -489,6 +495,7 @@ class RegistryListeners {
 
 AtkObject* g_root = nullptr;
 AtspiBridge* g_bridge = nullptr;  // the one bridge, while it lives
+bool g_busLost = false;           // a bridge of this process lost its bus
 
 AtkObject* GetRoot() { return g_root; }
 const gchar* ToolkitName() { return "tk"; }
@@ -575,7 +582,15 @@ class AtspiBridge final : public Bridge {
     // The bridge reads no options of ours; it only looks through argv for its own.
     int argc = 0;
     char** argv = nullptr;
-    listeners_ = std::make_unique<RegistryListeners>([this] { scheduleResend(); });
+    listeners_ = std::make_unique<RegistryListeners>([this] { scheduleResend(); },
+                                                     [this] {
+                                                       lost_ = true;
+                                                       g_busLost = true;
+                                                     });
+    // A bridge whose bus was lost earlier in this process is let go first, so that this one connects
+    // to the bus there is now.
+    if (g_busLost) atk_bridge_adaptor_cleanup();
+    g_busLost = false;
     if (atk_bridge_adaptor_init(&argc, &argv) != 0) return false;
     listeners_->askRegistry();
     watch_ = std::make_unique<BusWatch>([this] { host_.wake(); });
@@ -737,6 +752,8 @@ class AtspiBridge final : public Bridge {
   }
 
   void dispatch() override { serve(); }
+
+  bool lost() const override { return lost_; }
 
   Rect screenRect(const Node* n, AtkCoordType coords) {
     const Node* frame = n;
@@ -906,6 +923,7 @@ class AtspiBridge final : public Bridge {
   bool dirty_ = true;      // the tree changed since: sources may have been added on this thread
   std::unique_ptr<RegistryListeners> listeners_;
   guint resendSource_ = 0;
+  bool lost_ = false;  // the accessibility bus went away
   static constexpr guint kResendDelayMs = 100;
 };
 

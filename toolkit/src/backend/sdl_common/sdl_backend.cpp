@@ -43,6 +43,12 @@ void SdlBackend::watchForScreenReaders() {
   });
 }
 
+// The accessibility bus went away: the program goes on without a screen reader until one comes back.
+void SdlBackend::bridgeLost() {
+  a11y_.reset();
+  watchForScreenReaders();
+}
+
 // A screen reader started: the bridge is opened and told of every window as it stands.
 void SdlBackend::openBridgeLate() {
   readerWatch_.reset();

@@ -86,6 +86,7 @@ class SdlBackend final : public Backend, private atspi::BridgeHost {
   void takeSystemCapture();
   void watchForScreenReaders();
   void openBridgeLate();
+  void bridgeLost();
 
   // Each SDL's own (sdl2/sdl2_backend.cpp, sdl3/sdl3_backend.cpp), beside name() and pixelScale().
   //

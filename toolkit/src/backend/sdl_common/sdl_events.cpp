@@ -174,6 +174,7 @@ std::optional<Event> EventReader::translate(const Report& e) {
   }
   if (backend_.a11y_ && e.type == backend_.a11yWake_) {
     backend_.a11y_->dispatch();  // its presses come out of activation()
+    if (backend_.a11y_->lost()) backend_.bridgeLost();
     return std::nullopt;
   }
   Event out;
