@@ -17,6 +17,7 @@
 // The bus is served from the back end's own wait: a thread of the bridge sleeps on the bus's file
 // descriptors and only calls wake() when one is readable, so an idle program wakes no more than before.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,19 @@ class Bridge {
   virtual void beforeWait() = 0;
   // After BridgeHost::wake(): serves the bus (method calls of screen readers, timeouts).
   virtual void dispatch() = 0;
+  // Whether the accessibility bus went away: the back end then lets the bridge go and watches for a
+  // screen reader again, which opens a new one on the bus there is then.
+  virtual bool lost() const = 0;
+};
+
+// The watch for a screen reader that starts while the program runs (or comes back after its bus was
+// lost): `wanted` is called, once, on the watch's own thread, when the session says one may listen;
+// the back end then opens the bridge. Nothing (nullptr) where no session bus answers or screen readers
+// are turned off (NO_AT_BRIDGE=1, TK_ATSPI=0).
+class ReaderWatch {
+ public:
+  static std::unique_ptr<ReaderWatch> Start(std::function<void()> wanted);
+  virtual ~ReaderWatch() = default;
 };
 
 // What the module exports: makes the started bridge, or nullptr when no accessibility bus answers.

@@ -329,6 +329,9 @@ Node* MakeNode(AtspiBridge* bridge, Kind kind, Node* parent, WindowId window) {
   reinterpret_cast<TkAccessible*>(n->object)->node = n;
   atk_object_initialize(n->object, nullptr);
   atk_object_set_role(n->object, RoleOf(kind));
+  // ATK tells nobody of a name or description set for the first time: set now, each later one is told.
+  atk_object_set_name(n->object, "");
+  atk_object_set_description(n->object, "");
   if (parent) atk_object_set_parent(n->object, parent->object);
   return n;
 }
@@ -388,7 +391,8 @@ class RegistryListeners {
  public:
   // Made before ATK's bridge starts on the same connection (libatspi's one accessibility bus
   // connection): the bridge's own filter takes the registry's signals as handled, so this one goes first.
-  explicit RegistryListeners(std::function<void()> readerArrived) : readerArrived_(std::move(readerArrived)) {
+  RegistryListeners(std::function<void()> readerArrived, std::function<void()> busLost)
+      : readerArrived_(std::move(readerArrived)), busLost_(std::move(busLost)) {
     bus_ = atspi_get_a11y_bus();
     if (bus_ == nullptr) return;
     dbus_bus_add_match(bus_, "type='signal',interface='org.a11y.atspi.Registry',path='/org/a11y/atspi/registry'",
@@ -458,6 +462,10 @@ class RegistryListeners {
 
   static DBusHandlerResult Filter(DBusConnection*, DBusMessage* message, void* data) {
     auto* self = static_cast<RegistryListeners*>(data);
+    if (dbus_message_is_signal(message, DBUS_INTERFACE_LOCAL, "Disconnected")) {
+      self->busLost_();
+      return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+    }
     const bool added = dbus_message_is_signal(message, "org.a11y.atspi.Registry", "EventListenerRegistered");
     const bool removed = dbus_message_is_signal(message, "org.a11y.atspi.Registry", "EventListenerDeregistered");
     DBusMessageIter it;
@@ -477,6 +485,7 @@ class RegistryListeners {
   }
 
   std::function<void()> readerArrived_;
+  std::function<void()> busLost_;
   DBusConnection* bus_ = nullptr;
   std::multiset<std::pair<std::string, std::string>> events_;
 };
@@ -486,6 +495,7 @@ class RegistryListeners {
 
 AtkObject* g_root = nullptr;
 AtspiBridge* g_bridge = nullptr;  // the one bridge, while it lives
+bool g_busLost = false;           // a bridge of this process lost its bus
 
 AtkObject* GetRoot() { return g_root; }
 const gchar* ToolkitName() { return "tk"; }
@@ -572,7 +582,15 @@ class AtspiBridge final : public Bridge {
     // The bridge reads no options of ours; it only looks through argv for its own.
     int argc = 0;
     char** argv = nullptr;
-    listeners_ = std::make_unique<RegistryListeners>([this] { scheduleResend(); });
+    listeners_ = std::make_unique<RegistryListeners>([this] { scheduleResend(); },
+                                                     [this] {
+                                                       lost_ = true;
+                                                       g_busLost = true;
+                                                     });
+    // A bridge whose bus was lost earlier in this process is let go first, so that this one connects
+    // to the bus there is now.
+    if (g_busLost) atk_bridge_adaptor_cleanup();
+    g_busLost = false;
     if (atk_bridge_adaptor_init(&argc, &argv) != 0) return false;
     listeners_->askRegistry();
     watch_ = std::make_unique<BusWatch>([this] { host_.wake(); });
@@ -674,7 +692,16 @@ class AtspiBridge final : public Bridge {
     // said with the focus, or, where the focus stays, as that description changing.
     std::string words;
     for (const std::string& text : u.announcements) words += (words.empty() ? "" : " ") + text;
-    const bool announced = !words.empty() && listeners_ && listeners_->hearAnnouncements();
+    const bool hearsAnnouncements = listeners_ && listeners_->hearAnnouncements();
+    const bool announced = !words.empty() && hearsAnnouncements;
+    // A reader without announcements does not hear an item's new name either (it goes by role): the
+    // focused item's new words, when nothing is announced, are said as its description.
+    if (words.empty() && !hearsAnnouncements && target && target == frame->focus && target->parent) {
+      for (const ReaderUpdate::Part& p : u.parts)
+        if (p.id == target->parent->part &&
+            std::find(p.changedItems.begin(), p.changedItems.end(), u.focus.item) != p.changedItems.end())
+          words = p.part.items[static_cast<size_t>(u.focus.item)];
+    }
     if (!words.empty() && !announced && target) {
       if (frame->spoken && frame->spoken != target) SetDescription(frame->spoken, "");
       const gchar* now = atk_object_get_description(target->object);
@@ -725,6 +752,8 @@ class AtspiBridge final : public Bridge {
   }
 
   void dispatch() override { serve(); }
+
+  bool lost() const override { return lost_; }
 
   Rect screenRect(const Node* n, AtkCoordType coords) {
     const Node* frame = n;
@@ -894,6 +923,7 @@ class AtspiBridge final : public Bridge {
   bool dirty_ = true;      // the tree changed since: sources may have been added on this thread
   std::unique_ptr<RegistryListeners> listeners_;
   guint resendSource_ = 0;
+  bool lost_ = false;  // the accessibility bus went away
   static constexpr guint kResendDelayMs = 100;
 };
 

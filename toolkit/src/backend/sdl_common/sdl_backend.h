@@ -84,6 +84,9 @@ class SdlBackend final : public Backend, private atspi::BridgeHost {
   Rect clientOnScreen(WindowId id) override;
   int pixelScale() override;
   void takeSystemCapture();
+  void watchForScreenReaders();
+  void openBridgeLate();
+  void bridgeLost();
 
   // Each SDL's own (sdl2/sdl2_backend.cpp, sdl3/sdl3_backend.cpp), beside name() and pixelScale().
   //
@@ -106,6 +109,11 @@ class SdlBackend final : public Backend, private atspi::BridgeHost {
   // The screen readers' bridge, or none; declared after the windows, so it goes first.
   std::unique_ptr<atspi::Bridge> a11y_;
   Uint32 a11yWake_ = 0;         // the event type its wake() pushes
+  // With no bridge, the watch for a screen reader that starts later, and the event type it pushes.
+  std::unique_ptr<atspi::ReaderWatch> readerWatch_;
+  Uint32 a11yWanted_ = 0;
+  std::map<WindowId, ReaderUpdate> readerState_;  // each window's latest, for a bridge opened later
+  WindowId keyboardFocus_ = 0;                    // the window that has the keyboard
   native::PressQueue presses_;  // screen readers' presses, not yet handed to the toolkit
 };
 

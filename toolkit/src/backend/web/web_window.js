@@ -329,9 +329,11 @@ mergeInto(LibraryManager.library, {
       });
       for (var i = 0; i < u.parts.length; i++) {
         var p = u.parts[i];
-        var m = p.made ? TkWeb.makePart(s, w, p) : w.parts[p.id];
+        // A part the page does not hold (made before the page listened) is made whole all the same.
+        var whole = p.made || !w.parts[p.id];
+        var m = whole ? TkWeb.makePart(s, w, p) : w.parts[p.id];
         w.parts[p.id] = m;
-        TkWeb.namePart(m, p);
+        TkWeb.namePart(m, whole ? Object.assign({}, p, {made: true}) : p);
         if (w.mirror.children[i] !== m.el) w.mirror.insertBefore(m.el, w.mirror.children[i] || null);
       }
       if (w.modal && u.boxTextChanged) w.boxText.textContent = u.boxText;
