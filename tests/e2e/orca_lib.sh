@@ -110,8 +110,8 @@ orca_alive() {
   fail "Orca ended (status $status): $(tail -n 5 "$E2E_TMP/orca/stdout") ... its debug file ends: $(tail -n 15 "$ORCA_LOG")"
 }
 
-# How many utterances Orca has spoken so far.
-orca_count() { /usr/bin/python3 "$ORCA_HERE/orca_speech.py" "$ORCA_LOG" count; }
+# How many utterances Orca has spoken so far: its speech lines counted (orca_speech.py reads each).
+orca_count() { grep -c "SPEECH OUTPUT: '" "$ORCA_LOG" || true; }
 
 # Prints what Orca spoke from utterance $1 on (the mark when not given), one a line.
 orca_said() { /usr/bin/python3 "$ORCA_HERE/orca_speech.py" "$ORCA_LOG" "${1:-$ORCA_MARK}"; }
