@@ -52,12 +52,12 @@ class _Finder(importlib.abc.MetaPathFinder):
             return None
         sys.meta_path.remove(self)
         try:
-            spec = importlib.util.find_spec(name)
+            found = importlib.util.find_spec(name)
         finally:
             sys.meta_path.insert(0, self)
-        if spec is None or spec.loader is None:
-            return spec
-        loader = spec.loader
+        if found is None or found.loader is None:
+            return found
+        loader = found.loader
         run = loader.exec_module
 
         def exec_module(module):
@@ -65,7 +65,7 @@ class _Finder(importlib.abc.MetaPathFinder):
             _name_only(module)
 
         loader.exec_module = exec_module
-        return spec
+        return found
 
 
 if _path:
