@@ -65,6 +65,7 @@ struct Node {
   bool focused = false;     // has the window's focus (shown while the window has the keyboard)
   bool active = false;      // a frame: its window has the keyboard
   Node* focus = nullptr;    // a frame: the node that has its focus
+  bool closing = false;     // a frame whose window has gone
   Node* spoken = nullptr;   // a frame: the node whose description says what was last announced
 };
 
@@ -102,8 +103,13 @@ AtkStateSet* RefStateSet(AtkObject* object) {
     atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
     return set;
   }
-  for (AtkStateType s : {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_VISIBLE, ATK_STATE_SHOWING})
-    atk_state_set_add_state(set, s);
+  for (AtkStateType s : {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE}) atk_state_set_add_state(set, s);
+  const Node* frame = n;
+  while (frame && frame->kind != Kind::Frame) frame = frame->parent;
+  if (!frame || !frame->closing) {
+    atk_state_set_add_state(set, ATK_STATE_VISIBLE);
+    atk_state_set_add_state(set, ATK_STATE_SHOWING);
+  }
   switch (n->kind) {
     case Kind::Frame:
       if (n->active) atk_state_set_add_state(set, ATK_STATE_ACTIVE);
@@ -606,6 +612,7 @@ class AtspiBridge final : public Bridge {
     watch_.reset();
     listeners_.reset();
     if (resendSource_ != 0) g_source_remove(resendSource_);
+    if (lingerSource_ != 0) g_source_remove(lingerSource_);
     g_bridge = nullptr;
   }
 
@@ -625,10 +632,34 @@ class AtspiBridge final : public Bridge {
     dirty_ = true;
     Node* frame = it->second;
     frames_.erase(it);
-    if (frame->active) g_signal_emit_by_name(frame->object, "deactivate");
+    if (frame->active) {
+      frame->active = false;
+      atk_object_notify_state_change(frame->object, ATK_STATE_ACTIVE, FALSE);
+      g_signal_emit_by_name(frame->object, "deactivate");
+    }
+    frame->closing = true;
+    atk_object_notify_state_change(frame->object, ATK_STATE_SHOWING, FALSE);
+    atk_object_notify_state_change(frame->object, ATK_STATE_VISIBLE, FALSE);
     g_signal_emit_by_name(frame->object, "destroy");
-    auto& siblings = root_->children;
-    RemoveChild(root_, static_cast<size_t>(std::find(siblings.begin(), siblings.end(), frame) - siblings.begin()));
+    // A box's frame stays on the bus a moment after the box has gone, hidden: a screen reader still
+    // busy with the key that closed it finds the box it was in, and then hears the window beneath
+    // take the focus back, rather than finding its place gone and the focus moved on without a word.
+    if (atk_object_get_role(frame->object) == ATK_ROLE_ALERT) {
+      closing_.push_back(frame);
+      if (lingerSource_ == 0)
+        lingerSource_ = g_timeout_add(
+            kBoxLingerMs,
+            [](gpointer self) -> gboolean {
+              auto* bridge = static_cast<AtspiBridge*>(self);
+              bridge->lingerSource_ = 0;
+              for (Node* f : std::exchange(bridge->closing_, {})) bridge->removeFrame(f);
+              bridge->dirty_ = true;
+              return G_SOURCE_REMOVE;
+            },
+            this);
+      return;
+    }
+    removeFrame(frame);
   }
 
   void windowFocused(WindowId id, bool focused) override {
@@ -849,6 +880,12 @@ class AtspiBridge final : public Bridge {
     }
   }
 
+  void removeFrame(Node* frame) {
+    auto& siblings = root_->children;
+    const auto at = std::find(siblings.begin(), siblings.end(), frame);
+    if (at != siblings.end()) RemoveChild(root_, static_cast<size_t>(at - siblings.begin()));
+  }
+
   // Where a part and its items lie: a table's cells each their share of it.
   static void place(Node* n, const AccessiblePart& part) {
     n->bounds = part.bounds;
@@ -924,6 +961,9 @@ class AtspiBridge final : public Bridge {
   std::unique_ptr<RegistryListeners> listeners_;
   guint resendSource_ = 0;
   bool lost_ = false;  // the accessibility bus went away
+  std::vector<Node*> closing_;  // boxes gone, their frames still on the bus a moment
+  guint lingerSource_ = 0;
+  static constexpr guint kBoxLingerMs = 1000;
   static constexpr guint kResendDelayMs = 100;
 };
 
