@@ -184,6 +184,8 @@ TEST(KeptFormTest, TheReaderTakesOnlyWhatItWasAskedFor) {
       {"n 05x\n", "not a number"},
       {"n  5\n", "not a number"},
       {"n +5\n", "not a number"},
+      {"n 05\n", "not a number"},
+      {"n -0\n", "not a number"},
       {"n 11\n", "out of range"},
       {"n 5 5\n", "too many numbers"},
       {"n\n", "too few numbers"},

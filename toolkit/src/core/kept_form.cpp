@@ -60,7 +60,9 @@ std::vector<std::int64_t> TKeptReader::Numbers(std::string_view key, std::size_t
     const std::string_view word = rest.substr(0, end);
     std::int64_t v = 0;
     const auto [ptr, error] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (word.empty() || error != std::errc() || ptr != word.data() + word.size()) Fail("not a number");
+    // Only the form the writer gives ("048" and "-0" are not): what is read is what was written.
+    if (word.empty() || error != std::errc() || ptr != word.data() + word.size() || word != std::to_string(v))
+      Fail("not a number");
     if (v < min || v > max) Fail("a number out of range");
     if (values.size() == maxCount) Fail("too many numbers");
     values.push_back(v);
