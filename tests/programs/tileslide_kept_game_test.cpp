@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tk/kept_game.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -169,6 +170,25 @@ TEST_F(KeptGameTest, ResumeWithNothingToTakeDealsAsUsual) {
   EXPECT_NE(said.find("set aside as " + GameFile().string() + ".unreadable"), std::string::npos) << said;
   EXPECT_EQ(NumbersOnBoard(), kMidnightDeal);
   EXPECT_TRUE(fs::exists(Folder() / "game.unreadable"));
+}
+
+// Where nothing can be kept (here a file stands where the folder should be, which stops root too): the
+// first failed write says so in one line, later ones say nothing more, and play goes on.
+TEST_F(KeptGameTest, NowhereToKeepCostsOneLineAndPlayGoesOn) {
+  const fs::path blocked = tk_test::TempDir() / "not-a-folder";
+  std::ofstream(blocked) << "x";
+  setenv("XDG_STATE_HOME", blocked.c_str(), 1);
+  Deal(kMidnight);
+  ::testing::internal::CaptureStderr();
+  Press(tk::Key::Up);     // the 9 up into the blank at (4, 2)
+  Press(tk::Key::Right);  // the 15 right into it at (4, 3)
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.rfind("tileslide: the game cannot be kept in " + blocked.string() + "/desktop-trio/tileslide/game (", 0),
+            0u)
+      << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(NumbersOnBoard()[2], (std::array<int, 4>{4, 3, kBlank, 15}));
+  EXPECT_TRUE(ScreenMatchesBoard());
 }
 
 // --game N deals what the clock reading N deals, pixel for pixel.
