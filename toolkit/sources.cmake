@@ -16,7 +16,7 @@ set(TK_TEXT_BROWSER_SOURCES text/bundled_font.cpp)
 set(TK_UI_SOURCES
   ui/accessibility.cpp ui/application.cpp ui/backend.cpp ui/button.cpp ui/command_line.cpp ui/control.cpp ui/drawing.cpp
   ui/dropped_file.cpp ui/game_keys.cpp ui/tab_order.cpp ui/form.cpp ui/handler_boundary.cpp ui/image.cpp ui/keys.cpp ui/label.cpp ui/message_box.cpp
-  ui/pointer_capture.cpp ui/screen_reader_queue.cpp ui/scroll_bar.cpp ui/scroll_view.cpp ui/test_hooks.cpp ui/test_probes.cpp
+  ui/pointer_capture.cpp ui/reader_model.cpp ui/screen_reader_queue.cpp ui/scroll_bar.cpp ui/scroll_view.cpp ui/test_hooks.cpp ui/test_probes.cpp
   ui/window_loop.cpp)
 
 # The back ends. Each build's registry (the last list of each) names the back ends it opens.
@@ -30,8 +30,8 @@ set(TK_NATIVE_SOURCES
 # The SDL back end: one code for SDL 2 and SDL 3, built on the SDL the build has. Each SDL's own
 # folder holds what that SDL spells its own way, a file for each shared file's part; a build takes one.
 set(TK_SDL_COMMON_SOURCES
-  backend/sdl_common/sdl_backend.cpp backend/sdl_common/sdl_events.cpp backend/sdl_common/sdl_native.cpp
-  backend/sdl_common/sdl_session.cpp)
+  backend/sdl_common/sdl_backend.cpp backend/sdl_common/sdl_events.cpp backend/sdl_common/sdl_keysyms.cpp
+  backend/sdl_common/sdl_native.cpp backend/sdl_common/sdl_session.cpp)
 set(TK_SDL2_SOURCES
   backend/sdl2/sdl2_backend.cpp backend/sdl2/sdl2_events.cpp backend/sdl2/sdl2_native.cpp
   backend/sdl2/sdl2_session.cpp)
@@ -41,7 +41,7 @@ set(TK_SDL3_SOURCES
 # Screen readers for the SDL back ends: the loader goes into the toolkit, the bridge into a module of
 # its own (tk_atspi.so), loaded only when a screen reader may listen.
 set(TK_ATSPI_LOADER_SOURCES backend/atspi/atspi_loader.cpp)
-set(TK_ATSPI_MODULE_SOURCES backend/atspi/atspi_module.cpp)
+set(TK_ATSPI_MODULE_SOURCES backend/atspi/atspi_module.cpp backend/atspi/bus_watch.cpp)
 set(TK_DESKTOP_REGISTRY_SOURCES backend/backends.cpp)
 set(TK_WEB_SOURCES backend/web/web_backend.cpp)
 set(TK_BROWSER_REGISTRY_SOURCES backend/web/web_backends.cpp)

@@ -97,17 +97,20 @@ static int piecesHome() {
   return n;
 }
 
-// The game in words for screen readers: how many pieces are home, and the piece the keys move.
+// The game in words for screen readers: each piece and where it lies, how many are home, and the
+// piece the keys move (the focus, piece 1 before the first key).
 static void describePieces(TImage* image) {
-  std::vector<std::string> lines = {Spoken("{1} of 25 pieces home.", {IntToStr(piecesHome())})};
-  if (keysUsed && present(focusedPiece)) {
-    const Tkusok* p = pieces[focusedPiece];
-    lines.push_back(home(focusedPiece) ? Spoken("Piece {1} is picked; it is home.", {IntToStr(focusedPiece)})
-                                       : Spoken("Piece {1} is picked, {2} across and {3} down from home.",
-                                                {IntToStr(focusedPiece), IntToStr(p->x - p->homeX),
-                                                 IntToStr(p->y - p->homeY)}));
+  std::vector<std::string> items;
+  for (int i = 1; i <= 25; i++) {
+    const std::string n = IntToStr(i);
+    items.push_back(!present(i) ? Spoken("Piece {1}, not cut.", {n})
+                    : home(i)   ? Spoken("Piece {1}, home.", {n})
+                                : Spoken("Piece {1}, {2} across and {3} down from home.",
+                                         {n, IntToStr(pieces[i]->x - pieces[i]->homeX),
+                                          IntToStr(pieces[i]->y - pieces[i]->homeY)}));
   }
-  image->DescribeLines(Spoken("Jigsaw"), std::move(lines));
+  image->DescribeItems(Spoken("Jigsaw"), Spoken("{1} of 25 pieces home.", {IntToStr(piecesHome())}), std::move(items),
+                       focusedPiece - 1);
 }
 
 // Which pieces were home when last let go (or dealt): a piece let go home is announced once.

@@ -73,6 +73,26 @@ static bool dealt(int c, int r) {
          tile->bitmap->Height() == 50;
 }
 
+// The cell the screen reader's focus is on, row by row from 0: the one the last move concerns (where
+// the moved tile now lies), or after a deal the tile an arrow would slide (Left's first); -1: none.
+static int focusCell = -1;
+
+static void focusBesideTheBlank() {
+  focusCell = -1;
+  for (int c = 1; c <= 4; c++) {
+    for (int r = 1; r <= 4; r++) {
+      if (!dealt(c, r) || board[c][r]->number != 16) continue;
+      const int beside[4][2] = {{c + 1, r}, {c - 1, r}, {c, r + 1}, {c, r - 1}};
+      for (const auto& b : beside) {
+        if (onBoard(b[0], b[1]) && dealt(b[0], b[1])) {
+          focusCell = (b[1] - 1) * 4 + (b[0] - 1);
+          return;
+        }
+      }
+    }
+  }
+}
+
 // The board in words for screen readers: each cell's number, or "blank", row by row.
 static void describeBoard(TImage* image) {
   std::vector<std::string> cells;
@@ -83,7 +103,7 @@ static void describeBoard(TImage* image) {
                                                   : IntToStr(board[c][r]->number));
     }
   }
-  image->DescribeCells(Spoken("Board"), 4, std::move(cells));
+  image->DescribeCells(Spoken("Board"), 4, std::move(cells), focusCell);
 }
 
 // The game as the tiles stand: each place's number, 0 where no tile was dealt whole.
@@ -164,6 +184,7 @@ static void deal(TImage* Image1, std::uint32_t number) {
   lastInput.reset();
   for (int c = 1; c <= 4; c++)
     for (int r = 1; r <= 4; r++) placeTile(Image1, c, r, game.numbers[c][r]);
+  focusBesideTheBlank();
   describeBoard(Image1);
 }
 
@@ -179,6 +200,7 @@ static bool resumeKept(TImage* Image1) {
   lastInput.reset();
   for (int c = 1; c <= 4; c++)
     for (int r = 1; r <= 4; r++) placeTile(Image1, c, r, game.numbers[c][r]);
+  focusBesideTheBlank();
   describeBoard(Image1);
   return true;
 }
@@ -255,6 +277,8 @@ static void exchange(TCanvas* canvas, int c, int r, int c2, int r2, std::vector<
   board[c2][r2] = spareTile;
   canvas->Draw((c - 1) * 50, (r - 1) * 50, board[c][r]->bitmap);
   canvas->Draw((c2 - 1) * 50, (r2 - 1) * 50, board[c2][r2]->bitmap);
+  // The focus follows the tile that moved (the picked one, where two tiles changed places).
+  focusCell = board[c2][r2]->number == 16 ? (r - 1) * 4 + (c - 1) : (r2 - 1) * 4 + (c2 - 1);
   describeBoard(Form1->Image1);
   announceExchange(c, r, c2, r2);
 }

@@ -94,25 +94,29 @@ check_tileslide() {
   ui_keys "$key"
   local way=${key,,}
   heard "announcement: Tile $tile slid $way."
+  heard "focused: table-cell $tile"
   stop_listening
   echo "after $key:"
   tree_with tileslide "row: .*\\b$tile\\b"
   [ "$(reader tileslide slide)" != "$slide" ] || fail "the board did not change after the slide"
 }
 
-# picjigsaw: the pieces home as a panel's label; Tab picks piece 1, four Ups and Enter take it home,
-# each announced, and the labels follow.
+# picjigsaw: the pieces as a list, with how many are home, the focus on piece 1; Tab picks piece 1,
+# four Ups and Enter take it home, each announced, the piece's words follow, and Tab moves the focus on.
 check_picjigsaw() {
-  tree_with picjigsaw '^      label "0 of 25 pieces home\."$'
+  tree_with picjigsaw '^    list "Jigsaw" — 0 of 25 pieces home\.$' | sed -n 1,4p
+  tree_with picjigsaw '^      list-item "Piece 1, 0 across and 7 down from home\." \[focused\]$' >/dev/null
   listen_to picjigsaw
   ui_keys Tab
   heard "announcement: Piece 1 picked."
-  tree_with picjigsaw '^      label "Piece 1 is picked, 0 across and 7 down from home\.' >/dev/null
   ui_keys Up Up Up Up Return
   heard "announcement: Piece 1 is home; 1 of 25."
+  ui_keys Tab
+  heard "focused: list-item Piece 2, 263 across and 47 down from home."
   stop_listening
-  echo "after Tab, four Ups and Enter:"
-  tree_with picjigsaw '^      label "1 of 25 pieces home\.'
+  echo "after Tab, four Ups, Enter and Tab:"
+  tree_with picjigsaw '^      list-item "Piece 2, .* \[focused\]$' | sed -n 1,5p
+  tree_with picjigsaw '^      list-item "Piece 1, home\."$' >/dev/null
 }
 
 box_closed() { ! reader bmpshow tree | grep -q '^  alert'; }

@@ -44,7 +44,18 @@ for bus in none launched; do
   finish tileslide
 done
 
+# A screen reader that starts after the program: the bridge is loaded then, and the window stands on
+# the bus as it is, active.
+start_app "$E2E_BIN/tileslide"
+WIN=$(wait_window Form1 30)
+sleep 0.5
+! bridge_loaded "$APP_PID" || fail "the bridge was loaded before a screen reader started"
 enable_screen_reader
+eventually bridge_loaded "$APP_PID" || fail "the bridge was not loaded once a screen reader started"
+tree_with tileslide '^  frame "Form1" \[active\]$' >/dev/null
+tree_with tileslide '^      row: .*blank' >/dev/null
+finish tileslide
+
 # A screen reader, but the bridge turned off.
 NO_AT_BRIDGE=1 start_app "$E2E_BIN/tileslide"
 WIN=$(wait_window Form1 30)
@@ -71,4 +82,27 @@ DRIVE_ROOT="$DRIVES" start_app "$E2E_BIN/bmpshow"
 WIN=$(wait_window Form1 30)
 check_bmpshow "$DRIVES/c/bitmap3.bmp" "$colour"
 finish bmpshow
+# The accessibility bus goes away while a program runs: it goes on, silent, and is heard again once a
+# screen reader brings the bus back. Only this test's own bus and registry are stopped (they run with
+# its runtime folder).
+start_app "$E2E_BIN/tileslide"
+WIN=$(wait_window Form1 30)
+tree_with tileslide '^  frame "Form1"' >/dev/null
+ours() { for p in $(pgrep -f "$1"); do grep -qz "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" "/proc/$p/environ" 2>/dev/null && echo "$p"; done; }
+for pattern in at-spi2-registryd at-spi2/accessibility.conf; do
+  for p in $(ours "$pattern"); do kill "$p"; done
+done
+sleep 1
+ui_keys Left Right
+sleep 0.5
+kill -0 "$APP_PID" 2>/dev/null || fail "tileslide ended when its accessibility bus went away: $(cat "$E2E_TMP/app.log")"
+enable_screen_reader
+tree_with tileslide '^  frame "Form1"' >/dev/null
+listen_to tileslide
+slide=$(reader tileslide slide) || fail "no slide found after the bus came back"
+key=${slide% *} tile=${slide#* }
+ui_keys "$key"
+heard "announcement: Tile $tile slid ${key,,}."
+stop_listening
+finish tileslide
 echo "PASS: screen readers on X11"

@@ -65,7 +65,7 @@ class NewGameTest : public PicjigsawTest {
   }
   std::string Described() {
     for (const auto& p : *app.backend().description(Form1->Window()))
-      if (p.control == "Image1") return p.items.empty() ? "" : p.items[0];
+      if (p.control == "Image1") return p.description;
     return "";
   }
 };

@@ -1,7 +1,8 @@
 // What tileslide tells screen readers: the board as a 4 x 4 grid of named cells, kept in step with
-// every slide, and which tile slid which way.
+// every slide, its focus on the cell the last move concerns, and which tile slid which way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,11 @@ class ScreenReaderTest : public TileslideTest {
       for (int n : row) cells.push_back(n == kBlank ? "blank" : std::to_string(n));
     return cells;
   }
+  // The cell that has the screen reader's focus, row by row from 0 (-1: none).
+  int FocusedCell() const {
+    const auto [control, item] = app->backend().readerFocus(Form1->Window());
+    return control == "Image1" ? item : -1;
+  }
   std::vector<std::string> Announced() const {
     std::vector<std::string> texts;
     for (const auto& a : app->backend().announcements()) texts.push_back(a.text);
@@ -50,6 +56,11 @@ class ScreenReaderTest : public TileslideTest {
 TEST_F(ScreenReaderTest, TheDealIsDescribedCellByCell) {
   EXPECT_EQ(DescribedCells(), CellsOf(NumbersOnBoard()));
   EXPECT_TRUE(Announced().empty());
+  // The focus is on a tile beside the blank: the one Left would slide, where there is one.
+  const auto cells = DescribedCells();
+  const int blank = static_cast<int>(std::find(cells.begin(), cells.end(), "blank") - cells.begin());
+  const int expected = blank % 4 < 3 ? blank + 1 : blank - 1;
+  EXPECT_EQ(FocusedCell(), expected) << "blank at " << blank;
 }
 
 // Each arrow with the blank in the middle, then a mouse slide: the description follows the board and
@@ -72,6 +83,7 @@ TEST_F(ScreenReaderTest, EachSlideIsDescribedAndAnnounced) {
     Press(c.key);
     EXPECT_EQ(DescribedCells(), CellsOf(NumbersOnBoard()));
     EXPECT_EQ(Announced().back(), c.said);
+    EXPECT_EQ(FocusedCell(), 5) << "the focus follows the tile into the old blank";
   }
 
   // From the solved board Left finds no tile beyond the blank.
@@ -87,6 +99,7 @@ TEST_F(ScreenReaderTest, EachSlideIsDescribedAndAnnounced) {
   EXPECT_EQ(Announced().back(), "Tile 15 slid right.");
   EXPECT_EQ(DescribedCells(), CellsOf(NumbersOnBoard()));
   EXPECT_EQ(DescribedCells()[14], "blank");
+  EXPECT_EQ(FocusedCell(), 15);
 }
 
 // With the blank diagonal to the picked tile, the mouse rules exchange the picked place with its

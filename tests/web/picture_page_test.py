@@ -68,7 +68,7 @@ async def box_text(page):
     return await page.wait_for(
         "(() => { const b = document.querySelector('.tk-box:not([hidden])');"
         " const d = b && document.getElementById(b.getAttribute('aria-describedby') || '');"
-        " return d && [...d.querySelectorAll('p')].map(p => p.textContent).join(' '); })()", "the error box")
+        " return d && d.textContent.split('\\n').join(' '); })()", "the error box")
 
 
 async def focus_in_box(page):

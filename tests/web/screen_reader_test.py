@@ -4,8 +4,9 @@
 Each case drives the page and reads the tree through the DevTools protocol (Accessibility.getFullAXTree):
 the HTML beside the canvas must name what the window shows, the polite live region must say what the
 same input makes the desktop program announce on the headless back end, a message box must be an alert
-dialog described by its text with the focus on its OK, and the focus must come back to the canvas
-once the box is closed (by Enter or by the mirrored OK). The canvas keeps the headless back end's
+dialog described by its text with the focus on its OK, and the focus must come back to the window's
+own (Button1) once the box is closed (by Enter or by the mirrored OK). The cell or piece the keys work
+on is the canvas's active descendant. The canvas keeps the headless back end's
 pixels throughout.
 Usage: screen_reader_test.py PROGRAM --site build-web/site --bin build/bin --clock libtk_fixed_clock.so
 """
@@ -112,8 +113,14 @@ async def activate(page, frame, name):
     await page.settle()
 
 
-async def canvas_has_focus(page):
-    return await page.eval("document.activeElement === document.querySelector('#window-host canvas')")
+async def focus_in_window(page):
+    """What has the window's focus: the text of the focused element within the window (a button), else
+    of the canvas's active descendant (the cell or piece the keys work on)."""
+    return await page.eval(
+        "(() => { const c = document.querySelector('#window-host canvas'); const a = document.activeElement;"
+        " if (a !== c && a && c.closest('.tk-window').contains(a)) return a.textContent;"
+        " const id = c.getAttribute('aria-activedescendant'); const el = id && document.getElementById(id);"
+        " return el ? el.textContent : ''; })()")
 
 
 async def tileslide(page, args, workdir):
@@ -138,6 +145,8 @@ async def tileslide(page, args, workdir):
         t = await tree(page)
         heard = await announcer(page, t)
         assert heard == said[-1:] and heard[0].startswith("Tile "), "heard %r, the desktop said %r" % (heard, said)
+        tile = heard[0].split()[1]
+        assert await focus_in_window(page) == tile, "the focus is not on the tile that slid, %s" % tile
         await same_pixels(page, "after %s" % step, reference)
     # Ctrl+Z takes the key's slide back: the live region says so, and which way the tile went back.
     undo = [("key", "ctrl+z")]
@@ -155,7 +164,11 @@ async def tileslide(page, args, workdir):
 
 async def picjigsaw(page, args, workdir):
     t = await tree(page)
-    assert t.texts(t.one("group", "Jigsaw")) == ["0 of 25 pieces home."]
+    jigsaw = t.one("listbox", "Jigsaw")
+    assert t.value(jigsaw, "description") == "0 of 25 pieces home.", t.value(jigsaw, "description")
+    pieces = [t.value(n, "name") for n in t.find("option", within=jigsaw)]
+    assert len(pieces) == 25 and pieces[0].startswith("Piece 1, "), pieces
+    assert await focus_in_window(page) == pieces[0], "the focus is not on piece 1"
     # Piece 1 dragged to within 2 pixels of home: it snaps there; then Tab picks it.
     steps = page_test.picjigsaw_steps(await page_test.window_pixels(page), None)
     home = steps[6:11]
@@ -163,13 +176,19 @@ async def picjigsaw(page, args, workdir):
     reference, said, _ = headless("picjigsaw", args, page_test.headless_script(home), None, workdir)
     t = await tree(page)
     assert await announcer(page, t) == said == ["Piece 1 is home; 1 of 25."], said
-    assert t.texts(t.one("group", "Jigsaw")) == ["1 of 25 pieces home."]
+    assert t.value(t.one("listbox", "Jigsaw"), "description") == "1 of 25 pieces home."
     await same_pixels(page, "piece 1 home", reference)
 
     await page_test.drive(page, [("key", "tab")])
     t = await tree(page)
     assert await announcer(page, t) == ["Piece 1 picked."]
-    assert t.texts(t.one("group", "Jigsaw")) == ["1 of 25 pieces home.", "Piece 1 is picked; it is home."]
+    assert await focus_in_window(page) == "Piece 1, home."
+    # The next Tab moves the focus to piece 2: the same options, other words and focus.
+    await page_test.drive(page, [("key", "tab")])
+    t = await tree(page)
+    assert await announcer(page, t) == ["Piece 2 picked."]
+    assert (await focus_in_window(page)).startswith("Piece 2, ")
+    assert len(t.find("option", within=t.one("listbox", "Jigsaw"))) == 25
 
 
 async def bmpshow(page, args, workdir):
@@ -185,7 +204,7 @@ async def bmpshow(page, args, workdir):
     await same_pixels(page, "the picture drawn", reference)
 
     # A file that cannot be read: the error box, as an alert dialog, closed by Enter, by Escape and by
-    # its mirrored OK; each time the focus comes back to the canvas.
+    # its mirrored OK; each time the focus comes back to the window's Button1.
     drive_root = os.path.join(workdir, "drives")
     os.makedirs(os.path.join(drive_root, "c"))
     with open(os.path.join(drive_root, "c", "bitmap3.bmp"), "wb") as f:
@@ -209,7 +228,7 @@ async def bmpshow(page, args, workdir):
             await page.key(close)
         await page.settle()
         assert await page.eval("!document.querySelector('.tk-box')"), "the box is still open"
-        assert await canvas_has_focus(page), "the focus did not come back to the canvas after " + close
+        assert await focus_in_window(page) == "Button1", "the focus did not come back to Button1 after " + close
         t = await tree(page)
         assert not t.find("alertdialog")
     t.one("button", "Button1")

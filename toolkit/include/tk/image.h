@@ -21,7 +21,7 @@ class TImageCanvasAccess {
 
 class TImage : public TControl {
  public:
-  TImage() = default;
+  TImage();
   ~TImage() override;
 
   TMouseEvent OnMouseDown;
@@ -34,8 +34,13 @@ class TImage : public TControl {
   TBitmap* Picture() { return picture_.get(); }
 
   // What the picture shows, in words, for screen readers: a grid of named cells, `columns` to a row,
-  // given row by row, or lines of text; under `name`. Each call replaces what was said before.
-  void DescribeCells(const std::string& name, int columns, std::vector<std::string> cells);
+  // given row by row; things the keys pick one at a time (pieces), with what the whole says beside
+  // its name; or lines of text; under `name`. `focused` is the cell or thing the keys work on (the
+  // screen reader's focus while no control has the form's), -1 for none. Each call replaces what was
+  // said before.
+  void DescribeCells(const std::string& name, int columns, std::vector<std::string> cells, int focused = -1);
+  void DescribeItems(const std::string& name, const std::string& description, std::vector<std::string> items,
+                     int focused);
   void DescribeLines(const std::string& name, std::vector<std::string> lines);
 
   void Paint(tk::Surface& target, tk::Point origin, const TRect& clip) override;
@@ -50,11 +55,8 @@ class TImage : public TControl {
   TCanvas* EnsureCanvas();
   std::unique_ptr<TBitmap> picture_;
   std::unique_ptr<TCanvas> canvas_;
-  // Keeps a new description (columns 0: lines) and tells the form when it differs from the last.
-  void KeepDescription(const std::string& name, int columns, std::vector<std::string> items);
-  // What DescribeCells or DescribeLines said last (columns 0: lines); nothing before either is called.
-  bool described_ = false;
-  std::string describedName_;
-  int describedColumns_ = 0;
-  std::vector<std::string> describedItems_;
+  // Keeps a new description and tells the form when it differs from the last.
+  void KeepDescription(tk::AccessiblePart part);
+  // What DescribeCells, DescribeItems or DescribeLines said last; nothing before one is called.
+  std::unique_ptr<tk::AccessiblePart> described_;
 };

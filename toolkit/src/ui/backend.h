@@ -12,7 +12,7 @@
 
 #include "core/geometry.h"
 #include "raster/surface.h"
-#include "ui/accessible_part.h"
+#include "ui/reader_update.h"
 #include "ui/keys.h"  // tk::Key
 
 namespace tk {
@@ -106,11 +106,10 @@ class Backend {
   // keep arriving while the pointer is outside it.
   virtual void setCapture(WindowId id, bool on) = 0;
 
-  // What the window shows, in words, for screen readers: its controls in the order they were made,
-  // sent again whenever that changes. A back end that serves no screen reader ignores it.
-  virtual void describe(WindowId, const std::vector<AccessiblePart>&) {}
-  // Says a short text about what just changed in the window, after whatever is being said now.
-  virtual void announce(WindowId, const std::string&) {}
+  // What changed in the window for screen readers, as its screen-reader model worked it out: the
+  // parts, the focus and what to announce, after whatever is being said now. A back end that serves
+  // no screen reader ignores it.
+  virtual void tellScreenReaders(WindowId, const ReaderUpdate&) {}
 };
 
 // One back end as the registry lists it: everything the toolkit knows a back end by.

@@ -48,7 +48,7 @@ tk::Size Extent(const std::vector<std::unique_ptr<TControl>>& controls) {
 // The form's state and its parts. It is also the form as its controls see it (ControlSite) and as the
 // capture rule sees it (CaptureOwner).
 struct TForm::State final : tk::ControlSite, tk::CaptureOwner {
-  State(TForm& f, bool box, TForm* owner) : self(f), modalBox(box), boxOwner(owner) {}
+  State(TForm& f, bool box, TForm* owner) : self(f), modalBox(box), boxOwner(owner), reader(box) {}
 
   tk::FormHost& host() const {
     if (!self.host_) throw std::logic_error("a form is used before its application has taken it in");

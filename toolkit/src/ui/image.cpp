@@ -6,6 +6,7 @@
 #include "raster/surface.h"
 #include "ui/accessible_part.h"
 
+TImage::TImage() = default;
 TImage::~TImage() = default;
 
 TCanvas* TImageCanvasAccess::operator->() const { return image_->EnsureCanvas(); }
@@ -34,28 +35,49 @@ void TImage::MouseMove(TShiftState s, int x, int y) { Fire(OnMouseMove, s, x, y)
 
 void TImage::MouseUp(TMouseButton b, TShiftState s, int x, int y) { Fire(OnMouseUp, b, s, x, y); }
 
-void TImage::DescribeCells(const std::string& name, int columns, std::vector<std::string> cells) {
-  KeepDescription(name, columns > 0 ? columns : 1, std::move(cells));
+void TImage::DescribeCells(const std::string& name, int columns, std::vector<std::string> cells, int focused) {
+  tk::AccessiblePart part;
+  part.role = tk::AccessiblePart::Role::Grid;
+  part.name = name;
+  part.columns = columns > 0 ? columns : 1;
+  part.items = std::move(cells);
+  part.focusedItem = focused;
+  KeepDescription(std::move(part));
+}
+
+void TImage::DescribeItems(const std::string& name, const std::string& description, std::vector<std::string> items,
+                           int focused) {
+  tk::AccessiblePart part;
+  part.role = tk::AccessiblePart::Role::List;
+  part.name = name;
+  part.description = description;
+  part.items = std::move(items);
+  part.focusedItem = focused;
+  KeepDescription(std::move(part));
 }
 
 void TImage::DescribeLines(const std::string& name, std::vector<std::string> lines) {
-  KeepDescription(name, 0, std::move(lines));
+  tk::AccessiblePart part;
+  part.role = tk::AccessiblePart::Role::Text;
+  part.name = name;
+  part.items = std::move(lines);
+  KeepDescription(std::move(part));
 }
 
-void TImage::KeepDescription(const std::string& name, int columns, std::vector<std::string> items) {
-  if (described_ && describedColumns_ == columns && describedName_ == name && describedItems_ == items) return;
-  described_ = true;
-  describedName_ = name;
-  describedColumns_ = columns;
-  describedItems_ = std::move(items);
+void TImage::KeepDescription(tk::AccessiblePart part) {
+  if (described_ && *described_ == part) return;
+  described_ = std::make_unique<tk::AccessiblePart>(std::move(part));
   DescriptionChanged();
 }
 
 bool TImage::Describe(tk::AccessiblePart& part) const {
   if (!described_) return false;
-  part.role = describedColumns_ > 0 ? tk::AccessiblePart::Role::Grid : tk::AccessiblePart::Role::Text;
-  part.name = describedName_;
-  part.columns = describedColumns_;
-  part.items = describedItems_;
+  // The form's own fields (the control, its focus and bounds) stay as it filled them in.
+  part.role = described_->role;
+  part.name = described_->name;
+  part.description = described_->description;
+  part.items = described_->items;
+  part.columns = described_->columns;
+  part.focusedItem = described_->focusedItem;
   return true;
 }

@@ -12,19 +12,19 @@ namespace tk {
 
 void ScreenReaderQueue::tell(Backend& backend, int window, const std::vector<std::unique_ptr<TControl>>& controls,
                              const TControl* focused) {
+  if (!describe_ && announcements_.empty()) return;
   if (describe_) {
     describe_ = false;
-    std::vector<AccessiblePart> parts;
+    parts_.clear();
     for (const auto& c : controls) {
       AccessiblePart part;
       part.control = c->Name;
       part.focused = c.get() == focused;
       part.bounds = c->BoundsRect();
-      if (c->Describe(part)) parts.push_back(std::move(part));
+      if (c->Describe(part)) parts_.push_back(std::move(part));
     }
-    backend.describe(window, parts);
   }
-  for (const std::string& text : std::exchange(announcements_, {})) backend.announce(window, text);
+  backend.tellScreenReaders(window, model_.update(parts_, std::exchange(announcements_, {})));
 }
 
 }  // namespace tk

@@ -13,19 +13,20 @@
 // The watch thread never touches GLib, ATK or the tree.
 #include <atk-bridge.h>
 #include <atk/atk.h>
+#include <atspi/atspi.h>
+#include <dbus/dbus.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <map>
-#include <mutex>
-#include <thread>
+#include <set>
 #include <utility>
 
 #include "backend/atspi/atspi_bridge.h"
+#include "backend/atspi/bus_watch.h"
 
 namespace tk::atspi {
 namespace {
@@ -34,7 +35,7 @@ namespace {
 // The ATK objects. One instance type for every node; the kinds differ by the interfaces their types
 // implement (the bridge tells a screen reader which interfaces an object has from its type).
 
-enum class Kind { Application, Frame, Button, Panel, Label, Table, Cell };
+enum class Kind { Application, Frame, Button, Panel, Label, Table, Cell, List, ListItem };
 
 struct Node;
 class AtspiBridge;
@@ -60,8 +61,11 @@ struct Node {
   std::string text;     // a label's text
   int columns = 0;      // a table's
   int row = 0, column = 0;  // a cell's
-  bool focused = false;     // the part has the window's focus (shown while the window has the keyboard)
+  int part = 0;             // a part's id in the screen-reader model
+  bool focused = false;     // has the window's focus (shown while the window has the keyboard)
   bool active = false;      // a frame: its window has the keyboard
+  Node* focus = nullptr;    // a frame: the node that has its focus
+  Node* spoken = nullptr;   // a frame: the node whose description says what was last announced
 };
 
 AtkObjectClass* g_parentClass = nullptr;
@@ -106,8 +110,15 @@ AtkStateSet* RefStateSet(AtkObject* object) {
       if (atk_object_get_role(object) == ATK_ROLE_ALERT) atk_state_set_add_state(set, ATK_STATE_MODAL);
       break;
     case Kind::Button:
+    case Kind::Cell:
+    case Kind::ListItem:
       atk_state_set_add_state(set, ATK_STATE_FOCUSABLE);
       if (n->focused && WindowActive(n)) atk_state_set_add_state(set, ATK_STATE_FOCUSED);
+      break;
+    case Kind::Table:
+    case Kind::List:
+      atk_state_set_add_state(set, ATK_STATE_FOCUSABLE);
+      atk_state_set_add_state(set, ATK_STATE_MANAGES_DESCENDANTS);
       break;
     case Kind::Label:
       atk_state_set_add_state(set, ATK_STATE_MULTI_LINE);
@@ -260,8 +271,9 @@ void WindowInit(gpointer, gpointer) {}  // AtkWindow has signals only
 GType TypeOf(Kind kind) {
   static std::map<Kind, GType>& types = *new std::map<Kind, GType>;  // never destroyed, as g_hooks below
   if (auto it = types.find(kind); it != types.end()) return it->second;
-  static const char* const names[] = {"TkAtspiApplication", "TkAtspiFrame", "TkAtspiButton", "TkAtspiPanel",
-                                      "TkAtspiLabel",       "TkAtspiTable", "TkAtspiCell"};
+  static const char* const names[] = {"TkAtspiApplication", "TkAtspiFrame", "TkAtspiButton",
+                                      "TkAtspiPanel",       "TkAtspiLabel", "TkAtspiTable",
+                                      "TkAtspiCell",        "TkAtspiList",  "TkAtspiListItem"};
   const GType type = g_type_register_static_simple(ATK_TYPE_OBJECT, names[static_cast<int>(kind)],
                                                    sizeof(TkAccessibleClass), ClassInit, sizeof(TkAccessible),
                                                    nullptr, GTypeFlags(0));
@@ -295,6 +307,10 @@ AtkRole RoleOf(Kind kind) {
       return ATK_ROLE_TABLE;
     case Kind::Cell:
       return ATK_ROLE_TABLE_CELL;
+    case Kind::List:
+      return ATK_ROLE_LIST;
+    case Kind::ListItem:
+      return ATK_ROLE_LIST_ITEM;
   }
   return ATK_ROLE_UNKNOWN;
 }
@@ -313,6 +329,9 @@ Node* MakeNode(AtspiBridge* bridge, Kind kind, Node* parent, WindowId window) {
   reinterpret_cast<TkAccessible*>(n->object)->node = n;
   atk_object_initialize(n->object, nullptr);
   atk_object_set_role(n->object, RoleOf(kind));
+  // ATK tells nobody of a name or description set for the first time: set now, each later one is told.
+  atk_object_set_name(n->object, "");
+  atk_object_set_description(n->object, "");
   if (parent) atk_object_set_parent(n->object, parent->object);
   return n;
 }
@@ -329,11 +348,16 @@ void SetDescription(Node* n, const std::string& text) {
   atk_object_set_description(n->object, text.c_str());
 }
 
+// Gives or takes a node's focus. A cell or item that takes it is also its container's active
+// descendant, as a view that manages its descendants says.
 void SetFocused(Node* n, bool focused) {
   const bool before = n->focused && WindowActive(n);
   n->focused = focused;
   const bool after = n->focused && WindowActive(n);
-  if (before != after) atk_object_notify_state_change(n->object, ATK_STATE_FOCUSED, after);
+  if (before == after) return;
+  if (after && (n->kind == Kind::Cell || n->kind == Kind::ListItem) && n->parent)
+    g_signal_emit_by_name(n->parent->object, "active-descendant-changed", n->object);
+  atk_object_notify_state_change(n->object, ATK_STATE_FOCUSED, after);
 }
 
 // Frees a node and what it holds; its object goes once the bridge has let go of it too.
@@ -359,99 +383,119 @@ void RemoveChild(Node* parent, size_t at) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The watch thread: sleeps on the descriptors of the context's iteration and wakes the back end.
+// Which events the screen readers listening have asked the registry for, kept up to date from the
+// registry's signals on the bridge's own bus connection: whether any hears announcements, and when one
+// starts listening for the focus (what stands is then sent again).
 
-class Watch {
+class RegistryListeners {
  public:
-  explicit Watch(BridgeHost& host) : host_(host), interrupt_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-    thread_ = std::thread([this] { run(); });
-  }
-  ~Watch() {
-    {
-      std::lock_guard lock(mutex_);
-      quit_ = true;
-    }
-    poke();
-    changed_.notify_all();
-    thread_.join();
-    close(interrupt_);
+  // Made before ATK's bridge starts on the same connection (libatspi's one accessibility bus
+  // connection): the bridge's own filter takes the registry's signals as handled, so this one goes first.
+  RegistryListeners(std::function<void()> readerArrived, std::function<void()> busLost)
+      : readerArrived_(std::move(readerArrived)), busLost_(std::move(busLost)) {
+    bus_ = atspi_get_a11y_bus();
+    if (bus_ == nullptr) return;
+    dbus_bus_add_match(bus_, "type='signal',interface='org.a11y.atspi.Registry',path='/org/a11y/atspi/registry'",
+                       nullptr);
+    dbus_connection_add_filter(bus_, Filter, this, nullptr);
   }
 
-  // Sleeps on `fds` (their revents are written back once it returns) for at most `timeout` ms (-1:
-  // no limit), then calls the host's wake().
-  void arm(GPollFD* fds, int count, int timeout) {
-    std::lock_guard lock(mutex_);
-    fds_ = fds;
-    count_ = count;
-    timeout_ = timeout;
-    armed_ = true;
-    changed_.notify_all();
-  }
-
-  // Stops the watch; the descriptors' revents then say what it saw (nothing, when it did not finish).
-  void disarm() {
-    std::unique_lock lock(mutex_);
-    if (!armed_) return;
-    if (!polling_) {
-      armed_ = false;
-      for (int i = 0; i < count_; ++i) fds_[i].revents = 0;
-      return;
+  // Asks the registry who listens for what already.
+  void askRegistry() {
+    if (bus_ == nullptr) return;
+    DBusMessage* ask = dbus_message_new_method_call("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                                    "org.a11y.atspi.Registry", "GetRegisteredEvents");
+    if (ask == nullptr) return;
+    DBusError error;
+    dbus_error_init(&error);
+    if (DBusMessage* reply = dbus_connection_send_with_reply_and_block(bus_, ask, 1000, &error)) {
+      DBusMessageIter top, list, pair;
+      if (dbus_message_iter_init(reply, &top) && dbus_message_iter_get_arg_type(&top) == DBUS_TYPE_ARRAY) {
+        for (dbus_message_iter_recurse(&top, &list); dbus_message_iter_get_arg_type(&list) == DBUS_TYPE_STRUCT;
+             dbus_message_iter_next(&list)) {
+          dbus_message_iter_recurse(&list, &pair);
+          std::string name, event;
+          if (Strings(&pair, name, event)) events_.emplace(name, Plain(event));
+        }
+      }
+      dbus_message_unref(reply);
     }
-    poke();
-    changed_.wait(lock, [this] { return !polling_; });
+    dbus_error_free(&error);
+    dbus_message_unref(ask);
+  }
+  ~RegistryListeners() {
+    if (bus_ != nullptr) dbus_connection_remove_filter(bus_, Filter, this);
+  }
+  RegistryListeners(const RegistryListeners&) = delete;
+  RegistryListeners& operator=(const RegistryListeners&) = delete;
+
+  // Whether a listener hears announcements (object:announcement, or all of object:).
+  bool hearAnnouncements() const {
+    for (const auto& [name, event] : events_)
+      if (event.rfind("object:announcement", 0) == 0 || event == "object:" || event == "object" || event.empty())
+        return true;
+    return false;
   }
 
  private:
-  void poke() {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = write(interrupt_, &one, sizeof one);
+  // An event's name as the registry may spell it ("Object:StateChanged:Focused") or as a listener
+  // asked for it ("object:state-changed:focused"): small letters, no dashes.
+  static std::string Plain(std::string event) {
+    std::string out;
+    for (char c : event)
+      if (c != '-') out += static_cast<char>(g_ascii_tolower(c));
+    return out;
   }
 
-  void run() {
-    std::unique_lock lock(mutex_);
-    std::vector<pollfd> p;
-    for (;;) {
-      changed_.wait(lock, [this] { return quit_ || armed_; });
-      if (quit_) return;
-      p.assign(static_cast<size_t>(count_) + 1, pollfd{});
-      for (int i = 0; i < count_; ++i) p[static_cast<size_t>(i)] = {fds_[i].fd, static_cast<short>(fds_[i].events), 0};
-      p.back() = {interrupt_, POLLIN, 0};
-      const int timeout = timeout_;
-      polling_ = true;
-      lock.unlock();
-      std::uint64_t drained = 0;
-      [[maybe_unused]] ssize_t n = read(interrupt_, &drained, sizeof drained);  // a stop already answered
-      int ready = 0;
-      do {
-        ready = poll(p.data(), p.size(), timeout);
-      } while (ready < 0 && errno == EINTR);
-      lock.lock();
-      for (int i = 0; i < count_; ++i) fds_[i].revents = static_cast<gushort>(p[static_cast<size_t>(i)].revents);
-      const bool stopped = p.back().revents != 0;
-      polling_ = false;
-      armed_ = false;
-      changed_.notify_all();
-      if (!stopped && !quit_) host_.wake();
+  // The first two strings the iterator holds: a listener's bus name and its event.
+  static bool Strings(DBusMessageIter* it, std::string& name, std::string& event) {
+    const char* a = nullptr;
+    const char* b = nullptr;
+    if (dbus_message_iter_get_arg_type(it) != DBUS_TYPE_STRING) return false;
+    dbus_message_iter_get_basic(it, &a);
+    if (!dbus_message_iter_next(it) || dbus_message_iter_get_arg_type(it) != DBUS_TYPE_STRING) return false;
+    dbus_message_iter_get_basic(it, &b);
+    name = a;
+    event = b;
+    return true;
+  }
+
+  static DBusHandlerResult Filter(DBusConnection*, DBusMessage* message, void* data) {
+    auto* self = static_cast<RegistryListeners*>(data);
+    if (dbus_message_is_signal(message, DBUS_INTERFACE_LOCAL, "Disconnected")) {
+      self->busLost_();
+      return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
     }
+    const bool added = dbus_message_is_signal(message, "org.a11y.atspi.Registry", "EventListenerRegistered");
+    const bool removed = dbus_message_is_signal(message, "org.a11y.atspi.Registry", "EventListenerDeregistered");
+    DBusMessageIter it;
+    std::string name, event;
+    if ((added || removed) && dbus_message_iter_init(message, &it) && Strings(&it, name, event)) {
+      event = Plain(event);
+      if (added) {
+        self->events_.emplace(name, event);
+        if (event.rfind("object:statechanged", 0) == 0 || event.rfind("window:", 0) == 0 ||
+            event.rfind("focus:", 0) == 0 || event == "object:" || event.empty())
+          self->readerArrived_();
+      } else if (auto at = self->events_.find({name, event}); at != self->events_.end()) {
+        self->events_.erase(at);
+      }
+    }
+    return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;  // the bridge hears them too
   }
 
-  BridgeHost& host_;
-  int interrupt_;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  GPollFD* fds_ = nullptr;
-  int count_ = 0;
-  int timeout_ = -1;
-  bool armed_ = false;
-  bool polling_ = false;
-  bool quit_ = false;
+  std::function<void()> readerArrived_;
+  std::function<void()> busLost_;
+  DBusConnection* bus_ = nullptr;
+  std::multiset<std::pair<std::string, std::string>> events_;
 };
 
 // ---------------------------------------------------------------------------------------------------
 // The root ATK asks for, through the AtkUtil class: the bridge's application object.
 
 AtkObject* g_root = nullptr;
+AtspiBridge* g_bridge = nullptr;  // the one bridge, while it lives
+bool g_busLost = false;           // a bridge of this process lost its bus
 
 AtkObject* GetRoot() { return g_root; }
 const gchar* ToolkitName() { return "tk"; }
@@ -468,7 +512,10 @@ struct Hook {
 std::map<guint, Hook>& g_hooks = *new std::map<guint, Hook>;
 guint g_nextListener = 1;
 
+void ListenersHooked();
+
 guint AddListener(GSignalEmissionHook listener, const gchar* eventType) {
+  ListenersHooked();
   gchar** parts = g_strsplit(eventType, ":", 3);
   guint id = 0;
   if (g_strv_length(parts) == 3) {
@@ -491,6 +538,21 @@ void RemoveListener(guint id) {
   g_hooks.erase(it);
 }
 
+// Key listeners (the bridge's, which passes each key to the registry and so to screen readers).
+struct KeyListener {
+  AtkKeySnoopFunc listener;
+  gpointer data;
+};
+std::map<guint, KeyListener>& g_keyListeners = *new std::map<guint, KeyListener>;  // never destroyed, as g_hooks
+
+guint AddKeyListener(AtkKeySnoopFunc listener, gpointer data) {
+  const guint id = g_nextListener++;
+  g_keyListeners[id] = {listener, data};
+  return id;
+}
+
+void RemoveKeyListener(guint id) { g_keyListeners.erase(id); }
+
 void InstallUtil() {
   auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
   util->get_root = GetRoot;
@@ -498,6 +560,8 @@ void InstallUtil() {
   util->get_toolkit_version = ToolkitVersion;
   util->add_global_event_listener = AddListener;
   util->remove_global_event_listener = RemoveListener;
+  util->add_key_event_listener = AddKeyListener;
+  util->remove_key_event_listener = RemoveKeyListener;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -509,6 +573,7 @@ class AtspiBridge final : public Bridge {
     root_ = MakeNode(this, Kind::Application, nullptr, 0);
     atk_object_set_name(root_->object, program);
     g_root = root_->object;
+    g_bridge = this;
     context_ = g_main_context_default();
     g_main_context_acquire(context_);
   }
@@ -517,8 +582,18 @@ class AtspiBridge final : public Bridge {
     // The bridge reads no options of ours; it only looks through argv for its own.
     int argc = 0;
     char** argv = nullptr;
+    listeners_ = std::make_unique<RegistryListeners>([this] { scheduleResend(); },
+                                                     [this] {
+                                                       lost_ = true;
+                                                       g_busLost = true;
+                                                     });
+    // A bridge whose bus was lost earlier in this process is let go first, so that this one connects
+    // to the bus there is now.
+    if (g_busLost) atk_bridge_adaptor_cleanup();
+    g_busLost = false;
     if (atk_bridge_adaptor_init(&argc, &argv) != 0) return false;
-    watch_ = std::make_unique<Watch>(host_);
+    listeners_->askRegistry();
+    watch_ = std::make_unique<BusWatch>([this] { host_.wake(); });
     return true;
   }
 
@@ -527,7 +602,12 @@ class AtspiBridge final : public Bridge {
   // bus connection closes. atk_bridge_adaptor_cleanup of AT-SPI 2.56 (Debian 13) unrefs weak
   // references to objects it no longer holds and crashes the program on its way out (a box closed
   // earlier is enough); 2.46's did not.
-  ~AtspiBridge() override { watch_.reset(); }
+  ~AtspiBridge() override {
+    watch_.reset();
+    listeners_.reset();
+    if (resendSource_ != 0) g_source_remove(resendSource_);
+    g_bridge = nullptr;
+  }
 
   void windowCreated(WindowId id, const std::string& title, bool modal) override {
     dirty_ = true;
@@ -558,61 +638,112 @@ class AtspiBridge final : public Bridge {
     frame->active = focused;
     atk_object_notify_state_change(frame->object, ATK_STATE_ACTIVE, focused);
     g_signal_emit_by_name(frame->object, focused ? "activate" : "deactivate");
-    for (Node* c : frame->children)
-      if (c->focused) atk_object_notify_state_change(c->object, ATK_STATE_FOCUSED, focused);
+    if (Node* n = frame->focus) {
+      if (focused && (n->kind == Kind::Cell || n->kind == Kind::ListItem))
+        g_signal_emit_by_name(n->parent->object, "active-descendant-changed", n->object);
+      atk_object_notify_state_change(n->object, ATK_STATE_FOCUSED, focused);
+    }
   }
 
-  void describe(WindowId id, const std::vector<AccessiblePart>& parts) override {
+  void tell(WindowId id, const ReaderUpdate& u) override {
     Node* frame = find(id);
     if (!frame) return;
     dirty_ = true;
-    std::vector<Node*> next;
-    std::vector<Node*> old = frame->children;
-    for (const AccessiblePart& part : parts) {
-      Node* n = nullptr;
-      for (Node*& o : old)
-        if (o && fits(o, part)) {
-          n = std::exchange(o, nullptr);
-          break;
-        }
-      if (!n) n = make(frame, part);
-      update(n, part);
-      next.push_back(n);
-    }
-    // Gone first, then the new ones in their places.
-    for (size_t i = frame->children.size(); i-- > 0;)
-      if (std::find(next.begin(), next.end(), frame->children[i]) == next.end()) RemoveChild(frame, i);
-    for (size_t i = 0; i < next.size(); ++i) {
+    for (int gone : u.gone) {
       auto& kids = frame->children;
-      const auto at = std::find(kids.begin(), kids.end(), next[i]);
+      const auto at = std::find_if(kids.begin(), kids.end(), [gone](const Node* n) { return n->part == gone; });
+      if (at == kids.end()) continue;
+      if (frame->focus && (frame->focus == *at || frame->focus->parent == *at)) frame->focus = nullptr;
+      if (frame->spoken && (frame->spoken == *at || frame->spoken->parent == *at)) frame->spoken = nullptr;
+      RemoveChild(frame, static_cast<size_t>(at - kids.begin()));
+    }
+    for (size_t i = 0; i < u.parts.size(); ++i) {
+      const ReaderUpdate::Part& p = u.parts[i];
+      auto& kids = frame->children;
+      const auto at = std::find_if(kids.begin(), kids.end(), [&p](const Node* n) { return n->part == p.id; });
       if (at == kids.end()) {
-        AddChild(frame, next[i], i);
-      } else if (static_cast<size_t>(at - kids.begin()) != i) {
-        kids.erase(at);
-        kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(i), next[i]);
+        Node* n = make(frame, p);
+        name(n, p.part, nullptr);
+        AddChild(frame, n, i);
+      } else {
+        Node* n = *at;
+        if (static_cast<size_t>(at - kids.begin()) != i) {
+          kids.erase(at);
+          kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(i), n);
+        }
+        if (p.renamed || !p.changedItems.empty()) name(n, p.part, &p.changedItems);
+      }
+      place(frame->children[i], p.part);
+    }
+    if (u.boxTextChanged) SetDescription(frame, u.boxText);
+
+    // The node the keys work on: an item of a part, or the part itself.
+    Node* target = nullptr;
+    for (Node* n : frame->children)
+      if (n->part == u.focus.part)
+        target = u.focus.item >= 0 && static_cast<size_t>(u.focus.item) < n->children.size()
+                     ? n->children[static_cast<size_t>(u.focus.item)]
+                     : n;
+    if (target && target->kind != Kind::Button && target->kind != Kind::Cell && target->kind != Kind::ListItem)
+      target = nullptr;  // a text takes no focus
+
+    // What happened is announced where a screen reader hears announcements. One that does not hears
+    // it as the description of what has the focus, set before the focus moves there, so that it is
+    // said with the focus, or, where the focus stays, as that description changing.
+    std::string words;
+    for (const std::string& text : u.announcements) words += (words.empty() ? "" : " ") + text;
+    const bool hearsAnnouncements = listeners_ && listeners_->hearAnnouncements();
+    const bool announced = !words.empty() && hearsAnnouncements;
+    // A reader without announcements does not hear an item's new name either (it goes by role): the
+    // focused item's new words, when nothing is announced, are said as its description.
+    if (words.empty() && !hearsAnnouncements && target && target == frame->focus && target->parent) {
+      for (const ReaderUpdate::Part& p : u.parts)
+        if (p.id == target->parent->part &&
+            std::find(p.changedItems.begin(), p.changedItems.end(), u.focus.item) != p.changedItems.end())
+          words = p.part.items[static_cast<size_t>(u.focus.item)];
+    }
+    if (!words.empty() && !announced && target) {
+      if (frame->spoken && frame->spoken != target) SetDescription(frame->spoken, "");
+      const gchar* now = atk_object_get_description(target->object);
+      if (now != nullptr && words == now) SetDescription(target, "");  // the same words again are heard again
+      SetDescription(target, words);
+      frame->spoken = target;
+    }
+    if (target != frame->focus) {
+      if (frame->focus) SetFocused(frame->focus, false);
+      frame->focus = target;
+      if (target) SetFocused(target, true);
+    }
+    if (announced) {
+      for (const std::string& text : u.announcements) {
+        // ATK 2.50 and later say it as a notification with its politeness (1: polite); 2.46 knows only
+        // the announcement. The bridge sends either as the bus's announcement event.
+        if (g_signal_lookup("notification", ATK_TYPE_OBJECT) != 0)
+          g_signal_emit_by_name(frame->object, "notification", text.c_str(), 1);
+        else
+          g_signal_emit_by_name(frame->object, "announcement", text.c_str());
       }
     }
-    // A box says its text as its description.
-    if (atk_object_get_role(frame->object) == ATK_ROLE_ALERT) {
-      std::string text;
-      for (const AccessiblePart& part : parts)
-        if (part.role == AccessiblePart::Role::Text)
-          for (const std::string& line : part.items) text += (text.empty() ? "" : "\n") + line;
-      SetDescription(frame, text);
-    }
-    for (size_t i = 0; i < parts.size(); ++i) SetFocused(next[i], parts[i].focused);
   }
 
-  void announce(WindowId id, const std::string& text) override {
-    Node* frame = find(id);
-    if (!frame) return;
+  bool key(const KeyReport& key) override {
+    if (g_keyListeners.empty()) return false;
+    // The bridge asks the registry and waits for its answer in a main loop of its own on this
+    // thread's context: the iteration the watch holds is finished first.
+    settle();
+    AtkKeyEventStruct event{};
+    event.type = key.press ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+    event.state = key.modifiers;
+    event.keyval = key.keysym;
+    event.string = const_cast<gchar*>(key.text.c_str());
+    event.length = static_cast<gint>(key.text.size());
+    event.keycode = static_cast<guint16>(key.keycode);
+    event.timestamp = key.time;
+    bool taken = false;
+    const auto listeners = g_keyListeners;  // a listener may add or remove one
+    for (const auto& [id, l] : listeners) taken = l.listener(&event, l.data) != 0 || taken;
     dirty_ = true;
-    // ATK 2.50 and later say it as a notification with its politeness (1: polite); 2.46 knows only
-    // the announcement. The bridge sends either as the bus's announcement event.
-    if (g_signal_lookup("notification", ATK_TYPE_OBJECT) != 0)
-      g_signal_emit_by_name(frame->object, "notification", text.c_str(), 1);
-    else
-      g_signal_emit_by_name(frame->object, "announcement", text.c_str());
+    return taken;
   }
 
   void beforeWait() override {
@@ -621,6 +752,8 @@ class AtspiBridge final : public Bridge {
   }
 
   void dispatch() override { serve(); }
+
+  bool lost() const override { return lost_; }
 
   Rect screenRect(const Node* n, AtkCoordType coords) {
     const Node* frame = n;
@@ -637,6 +770,23 @@ class AtspiBridge final : public Bridge {
 
   BridgeHost& host() { return host_; }
 
+  // What stands is sent again a moment after ATK's bridge hooks its listeners in (the registry has
+  // answered the program's registration: what was sent before that was dropped), and after a screen
+  // reader starts listening for the focus: once for a burst of either.
+  void scheduleResend() {
+    if (resendSource_ != 0) return;
+    resendSource_ = g_timeout_add(
+        kResendDelayMs,
+        [](gpointer self) -> gboolean {
+          auto* bridge = static_cast<AtspiBridge*>(self);
+          bridge->resendSource_ = 0;
+          bridge->resendStanding();
+          return G_SOURCE_REMOVE;
+        },
+        this);
+    dirty_ = true;
+  }
+
  private:
   Node* find(WindowId id) {
     auto it = frames_.find(id);
@@ -649,26 +799,25 @@ class AtspiBridge final : public Bridge {
         return Kind::Button;
       case AccessiblePart::Role::Grid:
         return Kind::Table;
+      case AccessiblePart::Role::List:
+        return Kind::List;
       case AccessiblePart::Role::Text:
         break;
     }
     return Kind::Panel;
   }
 
-  // Whether node `n` can show `part` by changing in place: same control, kind and number of items,
-  // so that a screen reader keeps its place in it.
-  static bool fits(const Node* n, const AccessiblePart& part) {
-    return n->kind == KindOf(part) && n->control == part.control &&
-           (n->kind == Kind::Button || n->children.size() == part.items.size()) &&
-           (n->kind != Kind::Table || n->columns == std::max(1, part.columns));
+  static Kind ItemKind(Kind kind) {
+    return kind == Kind::Table ? Kind::Cell : kind == Kind::List ? Kind::ListItem : Kind::Label;
   }
 
-  Node* make(Node* frame, const AccessiblePart& part) {
-    Node* n = MakeNode(this, KindOf(part), frame, frame->window);
-    n->control = part.control;
-    n->columns = std::max(1, part.columns);
-    for (size_t i = 0; i < (n->kind == Kind::Button ? 0 : part.items.size()); ++i) {
-      Node* item = MakeNode(this, n->kind == Kind::Table ? Kind::Cell : Kind::Label, n, frame->window);
+  Node* make(Node* frame, const ReaderUpdate::Part& p) {
+    Node* n = MakeNode(this, KindOf(p.part), frame, frame->window);
+    n->part = p.id;
+    n->control = p.part.control;
+    n->columns = std::max(1, p.part.columns);
+    for (size_t i = 0; i < (n->kind == Kind::Button ? 0 : p.part.items.size()); ++i) {
+      Node* item = MakeNode(this, ItemKind(n->kind), n, frame->window);
       item->row = static_cast<int>(i) / n->columns;
       item->column = static_cast<int>(i) % n->columns;
       n->children.push_back(item);
@@ -676,41 +825,71 @@ class AtspiBridge final : public Bridge {
     return n;
   }
 
-  void update(Node* n, const AccessiblePart& part) {
-    n->bounds = part.bounds;
+  // Puts a part's words in place: all of them (`changed` null), or the items named.
+  static void name(Node* n, const AccessiblePart& part, const std::vector<int>* changed) {
     SetName(n, part.name);
-    for (size_t i = 0; i < n->children.size(); ++i) {
-      Node* item = n->children[i];
+    SetDescription(n, part.description);
+    const auto item = [&](size_t i) {
+      Node* node = n->children[i];
       const std::string& text = part.items[i];
-      if (n->kind == Kind::Table) {
-        // Each cell's share of the grid's bounds.
-        const int rows = TableRows(ATK_TABLE(n->object));
-        const Rect b = part.bounds;
-        item->bounds = MakeRect(b.left + b.width() * item->column / n->columns, b.top + b.height() * item->row / rows,
-                                b.width() / n->columns, b.height() / std::max(1, rows));
-      } else {
-        item->bounds = part.bounds;
-        if (item->text != text) {
-          const std::string before = std::exchange(item->text, text);
-          g_signal_emit_by_name(item->object, "text-remove", 0,
-                                static_cast<gint>(g_utf8_strlen(before.c_str(), -1)), before.c_str());
-          g_signal_emit_by_name(item->object, "text-insert", 0, static_cast<gint>(g_utf8_strlen(text.c_str(), -1)),
-                                text.c_str());
-        }
+      if (node->kind == Kind::Label && node->text != text) {
+        const std::string before = std::exchange(node->text, text);
+        g_signal_emit_by_name(node->object, "text-remove", 0, static_cast<gint>(g_utf8_strlen(before.c_str(), -1)),
+                              before.c_str());
+        g_signal_emit_by_name(node->object, "text-insert", 0, static_cast<gint>(g_utf8_strlen(text.c_str(), -1)),
+                              text.c_str());
       }
-      SetName(item, text);
+      SetName(node, text);
+    };
+    if (changed == nullptr) {
+      for (size_t i = 0; i < n->children.size(); ++i) item(i);
+    } else {
+      for (int i : *changed)
+        if (i >= 0 && static_cast<size_t>(i) < n->children.size()) item(static_cast<size_t>(i));
+    }
+  }
+
+  // Where a part and its items lie: a table's cells each their share of it.
+  static void place(Node* n, const AccessiblePart& part) {
+    n->bounds = part.bounds;
+    const int rows = n->kind == Kind::Table ? TableRows(ATK_TABLE(n->object)) : 1;
+    for (Node* item : n->children) {
+      const Rect b = part.bounds;
+      item->bounds = n->kind != Kind::Table ? b
+                                            : MakeRect(b.left + b.width() * item->column / n->columns,
+                                                       b.top + b.height() * item->row / std::max(1, rows),
+                                                       b.width() / n->columns, b.height() / std::max(1, rows));
+    }
+  }
+
+  // What stands, sent again for a screen reader that may have missed it: each active frame's
+  // activation and what has its focus.
+  void resendStanding() {
+    for (auto& [id, frame] : frames_) {
+      if (!frame->active) continue;
+      atk_object_notify_state_change(frame->object, ATK_STATE_ACTIVE, TRUE);
+      g_signal_emit_by_name(frame->object, "activate");
+      if (Node* n = frame->focus) {
+        if (n->kind == Kind::Cell || n->kind == Kind::ListItem)
+          g_signal_emit_by_name(n->parent->object, "active-descendant-changed", n->object);
+        atk_object_notify_state_change(n->object, ATK_STATE_FOCUSED, TRUE);
+      }
     }
   }
 
   // Completes the iteration the watch was serving, dispatches whatever is ready, then opens the next
   // iteration and hands its descriptors and time-out to the watch. It stays open until the next serve.
+  // Completes the iteration the watch holds, if one is open, dispatching what it found ready.
+  void settle() {
+    if (!watching_) return;
+    watch_->disarm();
+    watching_ = false;
+    if (g_main_context_check(context_, priority_, fds_.data(), count_)) g_main_context_dispatch(context_);
+  }
+
   void serve() {
     dirty_ = false;
-    if (watching_) {
-      watch_->disarm();
-      watching_ = false;
-      if (g_main_context_check(context_, priority_, fds_.data(), count_)) g_main_context_dispatch(context_);
-    }
+    settle();
     for (int round = 0;; ++round) {
       const bool ready = g_main_context_prepare(context_, &priority_);
       gint timeout = -1;
@@ -724,7 +903,7 @@ class AtspiBridge final : public Bridge {
         if (g_main_context_check(context_, priority_, fds_.data(), count_)) g_main_context_dispatch(context_);
         continue;
       }
-      watch_->arm(fds_.data(), count_, ready ? 0 : timeout);
+      watch_->arm(reinterpret_cast<pollfd*>(fds_.data()), count_, ready ? 0 : timeout);
       watching_ = true;
       return;
     }
@@ -734,15 +913,25 @@ class AtspiBridge final : public Bridge {
   Node* root_ = nullptr;
   std::map<WindowId, Node*> frames_;
   GMainContext* context_ = nullptr;
-  std::unique_ptr<Watch> watch_;
+  std::unique_ptr<BusWatch> watch_;
+  // GLib's poll records are poll()'s own on this system (g_poll is poll), so the watch takes them as they are.
+  static_assert(sizeof(GPollFD) == sizeof(pollfd) && offsetof(GPollFD, revents) == offsetof(pollfd, revents));
   std::vector<GPollFD> fds_ = std::vector<GPollFD>(8);
   gint count_ = 0;
   gint priority_ = 0;
   bool watching_ = false;  // an iteration is open, its descriptors with the watch
   bool dirty_ = true;      // the tree changed since: sources may have been added on this thread
+  std::unique_ptr<RegistryListeners> listeners_;
+  guint resendSource_ = 0;
+  bool lost_ = false;  // the accessibility bus went away
+  static constexpr guint kResendDelayMs = 100;
 };
 
 Rect ScreenRect(const Node* n, AtkCoordType coords) { return n->bridge->screenRect(n, coords); }
+
+void ListenersHooked() {
+  if (g_bridge) g_bridge->scheduleResend();
+}
 
 gboolean DoAction(AtkAction* action, gint i) {
   Node* n = NodeOf(action);

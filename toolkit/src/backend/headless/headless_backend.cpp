@@ -53,6 +53,7 @@ void HeadlessBackend::destroyWindow(WindowId id) {
   }
   windows_.erase(it);
   descriptions_.erase(id);
+  readerUpdates_.erase(id);
 }
 
 void HeadlessBackend::showWindow(WindowId id) {
@@ -105,18 +106,33 @@ void HeadlessBackend::setCapture(WindowId id, bool on) {
   if (auto it = windows_.find(id); it != windows_.end()) it->second.captured = on;
 }
 
-void HeadlessBackend::describe(WindowId id, const std::vector<AccessiblePart>& parts) {
-  if (windows_.count(id)) descriptions_[id] = parts;
+void HeadlessBackend::tellScreenReaders(WindowId id, const ReaderUpdate& update) {
+  if (!windows_.count(id)) return;
+  readerUpdates_[id] = update;
+  auto& parts = descriptions_[id];
+  parts.clear();
+  for (const ReaderUpdate::Part& p : update.parts) parts.push_back(p.part);
+  for (const std::string& text : update.announcements) {
+    announcements_.push_back({id, text});
+    if (announcements_.size() > kAnnouncementsKept) announcements_.pop_front();
+    if (!announcementsPath_.empty()) {
+      const std::string line = text + '\n';
+      WriteFile(announcementsPath_, "ab", line.data(), line.size());
+    }
+  }
 }
 
-void HeadlessBackend::announce(WindowId id, const std::string& text) {
-  if (!windows_.count(id)) return;
-  announcements_.push_back({id, text});
-  if (announcements_.size() > kAnnouncementsKept) announcements_.pop_front();
-  if (!announcementsPath_.empty()) {
-    const std::string line = text + '\n';
-    WriteFile(announcementsPath_, "ab", line.data(), line.size());
-  }
+const ReaderUpdate* HeadlessBackend::readerUpdate(WindowId id) const {
+  const auto it = readerUpdates_.find(id);
+  return it == readerUpdates_.end() ? nullptr : &it->second;
+}
+
+std::pair<std::string, int> HeadlessBackend::readerFocus(WindowId id) const {
+  const ReaderUpdate* u = readerUpdate(id);
+  if (!u) return {};
+  for (const ReaderUpdate::Part& p : u->parts)
+    if (p.id == u->focus.part) return {p.part.control, u->focus.item};
+  return {};
 }
 
 const std::vector<AccessiblePart>* HeadlessBackend::description(WindowId id) const {

@@ -35,8 +35,7 @@ class HeadlessBackend : public Backend {
   std::optional<Event> pollEvent() override;
   Size screenSize() override { return screen_; }
   void setCapture(WindowId id, bool on) override;
-  void describe(WindowId id, const std::vector<AccessiblePart>& parts) override;
-  void announce(WindowId id, const std::string& text) override;
+  void tellScreenReaders(WindowId id, const ReaderUpdate& update) override;
 
   // An event addressed here goes to the active window: the newest modal box, else the first window.
   static constexpr WindowId kActiveWindow = -1;
@@ -61,6 +60,11 @@ class HeadlessBackend : public Backend {
   int presentCount() const { return presents_; }
   // What the window last told screen readers of its controls (nothing while it has not said).
   const std::vector<AccessiblePart>* description(WindowId id) const;
+  // The window's latest update for screen readers as its model worked it out (nothing before one).
+  const ReaderUpdate* readerUpdate(WindowId id) const;
+  // What has the window's focus for screen readers: its part's control and the item in it (-1: the
+  // part itself); an empty control when nothing has it.
+  std::pair<std::string, int> readerFocus(WindowId id) const;
   // What the windows announced, oldest first: the latest kAnnouncementsKept, so that a long run
   // keeps no more than that.
   struct Announcement {
@@ -78,6 +82,7 @@ class HeadlessBackend : public Backend {
  private:
   std::map<WindowId, Window> windows_;
   std::map<WindowId, std::vector<AccessiblePart>> descriptions_;
+  std::map<WindowId, ReaderUpdate> readerUpdates_;
   std::deque<Announcement> announcements_;
   std::deque<Event> queue_;
   WindowId next_ = 1;

@@ -9,6 +9,7 @@
 #include "backend/sdl_common/sdl_native.h"
 #include "core/error.h"
 #include "core/whole_file.h"
+#include "ui/reader_model.h"
 
 namespace tk::sdl {
 
@@ -27,11 +28,45 @@ SdlBackend::SdlBackend()
   watchWindows(true);
   // Nothing of the bridge is loaded unless a screen reader may listen.
   a11yWake_ = version::RegisterEvent();
+  a11yWanted_ = version::RegisterEvent();
   if (a11yWake_ != 0) a11y_ = atspi::Bridge::Open(*this, ExecutableFile().filename().string());
+  if (!a11y_) watchForScreenReaders();
+}
+
+// Waits, without waking, for a screen reader that starts later: its event then opens the bridge.
+void SdlBackend::watchForScreenReaders() {
+  if (a11yWake_ == 0 || a11yWanted_ == 0) return;
+  readerWatch_ = atspi::ReaderWatch::Start([this] {
+    SDL_Event e{};
+    e.type = a11yWanted_;
+    SDL_PushEvent(&e);
+  });
+}
+
+// The accessibility bus went away: the program goes on without a screen reader until one comes back.
+void SdlBackend::bridgeLost() {
+  a11y_.reset();
+  watchForScreenReaders();
+}
+
+// A screen reader started: the bridge is opened and told of every window as it stands.
+void SdlBackend::openBridgeLate() {
+  readerWatch_.reset();
+  if (!a11y_) a11y_ = atspi::Bridge::Open(*this, ExecutableFile().filename().string());
+  if (!a11y_) {
+    watchForScreenReaders();
+    return;
+  }
+  for (const auto& [id, w] : windows_) {
+    a11y_->windowCreated(id, w.options.title, w.options.modal);
+    if (auto it = readerState_.find(id); it != readerState_.end()) a11y_->tell(id, ReaderModel::Standing(it->second));
+    if (id == keyboardFocus_) a11y_->windowFocused(id, true);
+  }
 }
 
 SdlBackend::~SdlBackend() {
   a11y_.reset();  // its watch thread pushes SDL events: stopped while SDL is still up
+  readerWatch_.reset();
   watchWindows(false);
   if (systemCapture_) version::CaptureMouse(false);
   windows_.clear();
@@ -83,6 +118,7 @@ WindowId SdlBackend::createWindow(const WindowOptions& options) {
     }
   }
   if (session_.wayland() && waylandDisplay_ == nullptr) waylandDisplay_ = native.wlDisplay;
+  if (xDisplay_ == nullptr) xDisplay_ = native.xDisplay;
   // Asked now rather than at the first present, so a window system that gives nothing to draw on
   // (Wayland with SDL's framebuffer acceleration turned off) fails here with its reason.
   if (!w.direct && !w.onWayland && SDL_GetWindowSurface(w.handle.get()) == nullptr)
@@ -98,6 +134,8 @@ void SdlBackend::destroyWindow(WindowId id) {
   if (it == windows_.end()) return;
   if (captured_ == id) setCapture(id, false);
   if (a11y_) a11y_->windowDestroyed(id);
+  readerState_.erase(id);
+  if (keyboardFocus_ == id) keyboardFocus_ = 0;
   const bool modal = it->second.options.modal;
   const WindowId owner = it->second.options.owner;
   native::ForgetXWindow(it->second.xid);
@@ -196,12 +234,10 @@ void SdlBackend::setCapture(WindowId id, bool on) {
   }
 }
 
-void SdlBackend::describe(WindowId id, const std::vector<AccessiblePart>& parts) {
-  if (a11y_) a11y_->describe(id, parts);
-}
-
-void SdlBackend::announce(WindowId id, const std::string& text) {
-  if (a11y_) a11y_->announce(id, text);
+void SdlBackend::tellScreenReaders(WindowId id, const ReaderUpdate& update) {
+  // Kept for a screen reader that starts later.
+  if (windows_.count(id)) readerState_[id] = update;
+  if (a11y_) a11y_->tell(id, update);
 }
 
 // The bridge's watch thread found the bus readable: an event of ours ends the wait, and the event

@@ -52,8 +52,7 @@ class SdlBackend final : public Backend, private atspi::BridgeHost {
   std::optional<Event> pollEvent() override { return events_.poll(); }
   Size screenSize() override;
   void setCapture(WindowId id, bool on) override;
-  void describe(WindowId id, const std::vector<AccessiblePart>& parts) override;
-  void announce(WindowId id, const std::string& text) override;
+  void tellScreenReaders(WindowId id, const ReaderUpdate& update) override;
 
   // Our own factor (TK_SCALE, Xft.dpi on X11) of device units per logical pixel, each way.
   int scale() const { return scale_; }
@@ -85,6 +84,9 @@ class SdlBackend final : public Backend, private atspi::BridgeHost {
   Rect clientOnScreen(WindowId id) override;
   int pixelScale() override;
   void takeSystemCapture();
+  void watchForScreenReaders();
+  void openBridgeLate();
+  void bridgeLost();
 
   // Each SDL's own (sdl2/sdl2_backend.cpp, sdl3/sdl3_backend.cpp), beside name() and pixelScale().
   //
@@ -101,10 +103,17 @@ class SdlBackend final : public Backend, private atspi::BridgeHost {
   bool systemCapture_ = false;  // whether SDL agreed: it only captures for the focused window
   // SDL's wl_display on Wayland, watched for the compositor's loss.
   void* waylandDisplay_ = nullptr;
+  // SDL's X display on X11, which names the keys' codes for screen readers.
+  void* xDisplay_ = nullptr;
   EventReader events_{*this};
   // The screen readers' bridge, or none; declared after the windows, so it goes first.
   std::unique_ptr<atspi::Bridge> a11y_;
   Uint32 a11yWake_ = 0;         // the event type its wake() pushes
+  // With no bridge, the watch for a screen reader that starts later, and the event type it pushes.
+  std::unique_ptr<atspi::ReaderWatch> readerWatch_;
+  Uint32 a11yWanted_ = 0;
+  std::map<WindowId, ReaderUpdate> readerState_;  // each window's latest, for a bridge opened later
+  WindowId keyboardFocus_ = 0;                    // the window that has the keyboard
   native::PressQueue presses_;  // screen readers' presses, not yet handed to the toolkit
 };
 

@@ -10,6 +10,7 @@
 #include "backend/native/window_table.h"
 #include "backend/native/x11_errors.h"
 #include "backend/sdl_common/sdl_backend.h"
+#include "backend/sdl_common/sdl_keysyms.h"
 #include "backend/sdl_keys.h"
 
 namespace tk::sdl {
@@ -167,8 +168,13 @@ std::optional<Event> EventReader::lostWindow() { return native::TakeLostWindow(b
 std::optional<Event> EventReader::activation() { return backend_.presses_.take(backend_.windows_); }
 
 std::optional<Event> EventReader::translate(const Report& e) {
+  if (e.type == backend_.a11yWanted_ && backend_.a11yWanted_ != 0) {
+    backend_.openBridgeLate();
+    return std::nullopt;
+  }
   if (backend_.a11y_ && e.type == backend_.a11yWake_) {
     backend_.a11y_->dispatch();  // its presses come out of activation()
+    if (backend_.a11y_->lost()) backend_.bridgeLost();
     return std::nullopt;
   }
   Event out;
@@ -205,6 +211,10 @@ std::optional<Event> EventReader::translate(const Report& e) {
       break;
     }
     case Report::Kind::Key:
+      // Screen readers hear every key first, and may take it for themselves.
+      if (backend_.a11y_ && backend_.a11y_->key(KeyReportOf(e.sym, e.mods, e.down, backend_.xDisplay_,
+                                                            static_cast<unsigned>(SDL_GetTicks()))))
+        return std::nullopt;
       out.type = e.down ? Event::Type::KeyDown : Event::Type::KeyUp;
       out.window = e.window;
       out.key = KeyOf(e.sym);
@@ -383,9 +393,11 @@ std::optional<Event> EventReader::translateWindowEvent(const Report& e) {
       return out;
     case Report::Change::FocusGained:
       if (backend_.captured_ != 0 && !backend_.systemCapture_) backend_.takeSystemCapture();
+      backend_.keyboardFocus_ = out.window;
       if (backend_.a11y_) backend_.a11y_->windowFocused(out.window, true);
       return std::nullopt;
     case Report::Change::FocusLost:
+      if (backend_.keyboardFocus_ == out.window) backend_.keyboardFocus_ = 0;
       if (backend_.a11y_) backend_.a11y_->windowFocused(out.window, false);
       out.type = Event::Type::FocusLost;
       return out;

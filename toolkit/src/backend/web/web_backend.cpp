@@ -25,8 +25,7 @@ void tkweb_wait(void);
 void tkweb_screen_size(int* out);
 void tkweb_set_capture(int id, int on);
 int tkweb_program_name(char* buffer, int size);
-void tkweb_describe(int id, const char* json);
-void tkweb_announce(int id, const char* text);
+void tkweb_tell(int id, const char* json);
 }
 
 namespace {
@@ -134,35 +133,61 @@ void WebBackend::setCapture(WindowId id, bool on) {
   if (windows_.count(id)) tkweb_set_capture(id, on ? 1 : 0);
 }
 
-// The parts go to the page as one JSON array: [{"role": "button", "control": ..., "name": ...,
-// "items": [...], "columns": N, "focused": true|false}, ...].
-void WebBackend::describe(WindowId id, const std::vector<AccessiblePart>& parts) {
+// What changed goes to the page as one JSON object with the fields of ReaderUpdate (the part's own
+// fields beside its id and what changed): {"gone": [...], "parts": [{"id", "made", "renamed",
+// "changedItems", "part": {"role", "control", "name", "description", "items", "columns", "focused",
+// "focusedItem"}}], "boxTextChanged", "boxText", "focus": {"part", "item"}, "focusMoved",
+// "announcements"}.
+void WebBackend::tellScreenReaders(WindowId id, const ReaderUpdate& u) {
   if (!windows_.count(id)) return;
-  std::string json = "[";
-  for (const AccessiblePart& p : parts) {
-    if (json.size() > 1) json += ',';
-    json += "{\"role\":";
-    json += p.role == AccessiblePart::Role::Button ? "\"button\""
-            : p.role == AccessiblePart::Role::Grid ? "\"grid\""
+  const auto ints = [](std::string& out, const std::vector<int>& list) {
+    out += '[';
+    for (std::size_t i = 0; i < list.size(); ++i) out += (i ? "," : "") + std::to_string(list[i]);
+    out += ']';
+  };
+  const auto texts = [](std::string& out, const std::vector<std::string>& list) {
+    out += '[';
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (i) out += ',';
+      AppendJson(out, list[i]);
+    }
+    out += ']';
+  };
+  std::string json = "{\"gone\":";
+  ints(json, u.gone);
+  json += ",\"parts\":[";
+  for (std::size_t i = 0; i < u.parts.size(); ++i) {
+    const ReaderUpdate::Part& p = u.parts[i];
+    const AccessiblePart& a = p.part;
+    if (i) json += ',';
+    json += "{\"id\":" + std::to_string(p.id) + ",\"made\":" + (p.made ? "true" : "false") +
+            ",\"renamed\":" + (p.renamed ? "true" : "false") + ",\"changedItems\":";
+    ints(json, p.changedItems);
+    json += ",\"part\":{\"role\":";
+    json += a.role == AccessiblePart::Role::Button ? "\"button\""
+            : a.role == AccessiblePart::Role::Grid ? "\"grid\""
+            : a.role == AccessiblePart::Role::List ? "\"list\""
                                                    : "\"text\"";
     json += ",\"control\":";
-    AppendJson(json, p.control);
+    AppendJson(json, a.control);
     json += ",\"name\":";
-    AppendJson(json, p.name);
-    json += ",\"items\":[";
-    for (std::size_t i = 0; i < p.items.size(); ++i) {
-      if (i) json += ',';
-      AppendJson(json, p.items[i]);
-    }
-    json += "],\"columns\":" + std::to_string(p.columns);
-    json += p.focused ? ",\"focused\":true}" : ",\"focused\":false}";
+    AppendJson(json, a.name);
+    json += ",\"description\":";
+    AppendJson(json, a.description);
+    json += ",\"items\":";
+    texts(json, a.items);
+    json += ",\"columns\":" + std::to_string(a.columns) + ",\"focused\":" + (a.focused ? "true" : "false") +
+            ",\"focusedItem\":" + std::to_string(a.focusedItem) + "}}";
   }
-  json += ']';
-  tkweb_describe(id, json.c_str());
-}
-
-void WebBackend::announce(WindowId id, const std::string& text) {
-  if (windows_.count(id)) tkweb_announce(id, text.c_str());
+  json += "],\"boxTextChanged\":";
+  json += u.boxTextChanged ? "true" : "false";
+  json += ",\"boxText\":";
+  AppendJson(json, u.boxText);
+  json += ",\"focus\":{\"part\":" + std::to_string(u.focus.part) + ",\"item\":" + std::to_string(u.focus.item) +
+          "},\"focusMoved\":" + (u.focusMoved ? "true" : "false") + ",\"announcements\":";
+  texts(json, u.announcements);
+  json += '}';
+  tkweb_tell(id, json.c_str());
 }
 
 }  // namespace web

@@ -27,8 +27,7 @@ class WebBackend final : public Backend {
   Size screenSize() override;
   void setCapture(WindowId id, bool on) override;
   // The page keeps accessible HTML beside each window's canvas in step with these (web_window.js).
-  void describe(WindowId id, const std::vector<AccessiblePart>& parts) override;
-  void announce(WindowId id, const std::string& text) override;
+  void tellScreenReaders(WindowId id, const ReaderUpdate& update) override;
 
  private:
   std::map<WindowId, Size> windows_;

@@ -175,20 +175,30 @@ mergeInto(LibraryManager.library, {
       // The canvas takes the focus back when a box closes; keys reach the program wherever it is.
       canvas.tabIndex = -1;
       canvas.style.outline = 'none';
-      canvas.setAttribute('role', 'img');
+      // The canvas holds the keyboard: it owns the mirror, whose cell or piece the keys work on is its
+      // active descendant.
+      canvas.setAttribute('role', 'application');
       canvas.setAttribute('aria-labelledby', text.id);
       var mirror = TkWeb.unseen(document.createElement('div'));
       mirror.className = 'tk-mirror';
+      mirror.id = 'tk-mirror-' + id;
+      canvas.setAttribute('aria-owns', mirror.id);
+      var boxText = null;
       if (modal) {
         frame.setAttribute('role', 'alertdialog');
         frame.setAttribute('aria-modal', 'true');
+        // A box is described by its text.
+        boxText = document.createElement('div');
+        boxText.hidden = true;
+        boxText.id = 'tk-box-text-' + id;
+        frame.setAttribute('aria-describedby', boxText.id);
       } else {
         frame.setAttribute('role', 'region');
       }
       frame.setAttribute('aria-labelledby', text.id);
       var w = {id: id, frame: frame, canvas: canvas, width: width, height: height, modal: modal,
                shown: false, buttons: 0, lastX: NaN, lastY: NaN, pointerId: 1, lastPress: null,
-               mirror: mirror, parts: {}};
+               mirror: mirror, parts: {}, boxText: boxText, focus: null};
       if (modal) {
         var close = document.createElement('button');
         close.className = 'tk-close';
@@ -202,6 +212,7 @@ mergeInto(LibraryManager.library, {
       frame.appendChild(caption);
       frame.appendChild(canvas);
       frame.appendChild(mirror);
+      if (boxText) frame.appendChild(boxText);
       ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function(type) {
         canvas.addEventListener(type, function(ev) {
           if (type === 'pointerdown' && ev.button === 1) ev.preventDefault();  // no autoscroll
@@ -241,95 +252,117 @@ mergeInto(LibraryManager.library, {
       return s.layer;
     },
 
-    // One control's HTML, made anew when its role or its number of cells changes and otherwise
-    // changed in place, so that a screen reader keeps its place in it.
-    mirrorPart: function(s, w, part) {
-      var key = part.role + ':' + part.control;
-      var m = w.parts[key];
-      var cells = part.role === 'grid' ? part.items.length : -1;
-      if (!m || m.cells !== cells || (part.role === 'text' && m.lines.length !== part.items.length)) {
-        m = {cells: cells, lines: [], items: []};
-        if (part.role === 'button') {
-          m.el = document.createElement('button');
-          m.el.type = 'button';
-          m.el.addEventListener('click', function() {
-            TkWeb.push(s, [TkWeb.event(TkNumbers.EventType.Activate, w.id, {text: part.control})]);
-          });
-        } else if (part.role === 'grid') {
-          m.el = document.createElement('div');
-          m.el.setAttribute('role', 'grid');
-          var columns = Math.max(1, part.columns), row = null;
-          for (var i = 0; i < part.items.length; i++) {
-            if (i % columns === 0) {
-              row = document.createElement('div');
-              row.setAttribute('role', 'row');
-              m.el.appendChild(row);
-            }
-            var cell = document.createElement('div');
-            cell.setAttribute('role', 'gridcell');
-            row.appendChild(cell);
-            m.items.push(cell);
-          }
-        } else {
-          m.el = document.createElement('div');
-          for (var j = 0; j < part.items.length; j++) {
-            var line = document.createElement('p');
-            m.el.appendChild(line);
-            m.lines.push(line);
-          }
-          m.items = m.lines;
-        }
-        m.el.id = 'tk-part-' + w.id + '-' + part.control;
-      }
+    // One part's HTML, made from the screen-reader model's part: a real button, a grid of cells, a
+    // listbox of options (things the keys pick one at a time) or a group of lines.
+    makePart: function(s, w, p) {
+      var part = p.part, m = {id: p.id, role: part.role, control: part.control, items: []};
+      var itemRole = null;
       if (part.role === 'button') {
-        if (m.el.textContent !== part.name) m.el.textContent = part.name;
+        m.el = document.createElement('button');
+        m.el.type = 'button';
+        m.el.tabIndex = -1;
+        m.el.addEventListener('click', function() {
+          TkWeb.push(s, [TkWeb.event(TkNumbers.EventType.Activate, w.id, {text: part.control})]);
+        });
+      } else if (part.role === 'grid') {
+        m.el = document.createElement('div');
+        m.el.setAttribute('role', 'grid');
+        var columns = Math.max(1, part.columns), row = null;
+        for (var i = 0; i < part.items.length; i++) {
+          if (i % columns === 0) {
+            row = document.createElement('div');
+            row.setAttribute('role', 'row');
+            m.el.appendChild(row);
+          }
+          var cell = document.createElement('div');
+          cell.setAttribute('role', 'gridcell');
+          row.appendChild(cell);
+          m.items.push(cell);
+        }
       } else {
+        m.el = document.createElement('div');
+        if (part.role === 'list') {
+          m.el.setAttribute('role', 'listbox');
+          itemRole = 'option';
+        }
+        for (var j = 0; j < part.items.length; j++) {
+          var line = document.createElement(itemRole ? 'div' : 'p');
+          if (itemRole) line.setAttribute('role', itemRole);
+          m.el.appendChild(line);
+          m.items.push(line);
+        }
+      }
+      m.el.id = 'tk-part-' + w.id + '-' + p.id;
+      for (var k = 0; k < m.items.length; k++) m.items[k].id = m.el.id + '-' + k;
+      return m;
+    },
+
+    // Puts a part's words in place: all of them for a part just made, else what the model says changed.
+    namePart: function(m, p) {
+      var part = p.part;
+      if (part.role === 'button') {
+        m.el.textContent = part.name;
+        return;
+      }
+      if (p.made || p.renamed) {
         if (part.name) {
           if (part.role === 'text') m.el.setAttribute('role', 'group');
           m.el.setAttribute('aria-label', part.name);
         } else {
           m.el.removeAttribute('aria-label');
         }
-        for (var k = 0; k < part.items.length; k++) {
-          if (m.items[k].textContent !== part.items[k]) m.items[k].textContent = part.items[k];
-        }
+        if (part.description) m.el.setAttribute('aria-description', part.description);
+        else m.el.removeAttribute('aria-description');
       }
-      return m;
+      var changed = p.made ? part.items.map(function(_, i) { return i; }) : p.changedItems;
+      for (var i = 0; i < changed.length; i++) m.items[changed[i]].textContent = part.items[changed[i]];
     },
 
-    // The HTML of a window's controls from the toolkit's description of them.
-    describe: function(s, w, parts) {
-      var next = {}, order = [];
-      for (var i = 0; i < parts.length; i++) {
-        var m = TkWeb.mirrorPart(s, w, parts[i]);
-        m.focused = parts[i].focused;
-        m.role = parts[i].role;
-        next[parts[i].role + ':' + parts[i].control] = m;
-        order.push(m);
+    // What changed for screen readers, as the toolkit's screen-reader model worked it out
+    // (ui/reader_update.h; web_backend.cpp writes it): parts gone, made and renamed, the box's text,
+    // the focus (the element the keyboard works on, as the canvas's active descendant) and what to
+    // announce.
+    tell: function(s, w, u) {
+      u.gone.forEach(function(id) {
+        if (w.parts[id]) w.parts[id].el.remove();
+        delete w.parts[id];
+      });
+      for (var i = 0; i < u.parts.length; i++) {
+        var p = u.parts[i];
+        // A part the page does not hold (made before the page listened) is made whole all the same.
+        var whole = p.made || !w.parts[p.id];
+        var m = whole ? TkWeb.makePart(s, w, p) : w.parts[p.id];
+        w.parts[p.id] = m;
+        TkWeb.namePart(m, whole ? Object.assign({}, p, {made: true}) : p);
+        if (w.mirror.children[i] !== m.el) w.mirror.insertBefore(m.el, w.mirror.children[i] || null);
       }
-      for (var key in w.parts) {
-        if (next[key] !== w.parts[key]) w.parts[key].el.remove();
-      }
-      w.parts = next;
-      for (var j = 0; j < order.length; j++) {
-        if (w.mirror.children[j] !== order[j].el) w.mirror.insertBefore(order[j].el, w.mirror.children[j] || null);
-      }
-      if (w.modal) {
-        // A box says its text as its description.
-        var text = order.filter(function(m) { return m.role === 'text'; })[0];
-        if (text) w.frame.setAttribute('aria-describedby', text.el.id);
-        if (w.shown && !w.frame.contains(document.activeElement)) TkWeb.focusWindow(w);
-      }
+      if (w.modal && u.boxTextChanged) w.boxText.textContent = u.boxText;
+      w.focus = u.focus;
+      // A cell or piece is the canvas's active descendant (the canvas keeps the keyboard); a button
+      // takes the focus itself.
+      var target = TkWeb.focusElement(w);
+      if (target && target.tagName !== 'BUTTON') w.canvas.setAttribute('aria-activedescendant', target.id);
+      else w.canvas.removeAttribute('aria-activedescendant');
+      var holds = w.frame.contains(document.activeElement);
+      if (w.shown && ((w.modal && !holds) || (u.focusMoved && holds))) TkWeb.focusWindow(w);
+      u.announcements.forEach(function(text) { TkWeb.announce(s, text); });
     },
 
-    // Gives the focus to a window: a box's focused button, else the window's canvas.
+    // The element that has the window's focus in the model: an item of a part, or the part itself
+    // (a button); null when nothing has it.
+    focusElement: function(w) {
+      var m = w.focus && w.parts[w.focus.part];
+      if (!m) return null;
+      return w.focus.item >= 0 && m.items[w.focus.item] ? m.items[w.focus.item] : m.el;
+    },
+
+    // Gives the focus to a window: the button that has its focus (a box's OK), else the window's
+    // canvas, which holds the keyboard and names the cell or piece the keys work on.
     focusWindow: function(w) {
-      var target = w.canvas;
-      if (w.modal) {
-        for (var key in w.parts) {
-          var m = w.parts[key];
-          if (m.role === 'button' && (m.focused || target === w.canvas)) target = m.el;
-        }
+      var target = TkWeb.focusElement(w);
+      if (!target || target.tagName !== 'BUTTON') target = w.canvas;
+      if (w.modal && target === w.canvas) {
+        for (var id in w.parts) if (w.parts[id].role === 'button') { target = w.parts[id].el; break; }
       }
       try { target.focus({preventScroll: true}); } catch (err) {}
     },
@@ -578,18 +611,12 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // The window's controls for screen readers, as a JSON array (web_backend.cpp writes it).
-  tkweb_describe__deps: ['$TkWeb'],
-  tkweb_describe: function(id, json) {
+  // What changed for the window's screen readers, as JSON (web_backend.cpp writes it).
+  tkweb_tell__deps: ['$TkWeb'],
+  tkweb_tell: function(id, json) {
     var s = TkWeb.state();
     var w = s && s.windows[id];
-    if (w) TkWeb.describe(s, w, JSON.parse(UTF8ToString(json)));
-  },
-
-  tkweb_announce__deps: ['$TkWeb'],
-  tkweb_announce: function(id, text) {
-    var s = TkWeb.state();
-    if (s && s.windows[id]) TkWeb.announce(s, UTF8ToString(text));
+    if (w) TkWeb.tell(s, w, JSON.parse(UTF8ToString(json)));
   },
 
   tkweb_program_name: function(buffer, size) {
