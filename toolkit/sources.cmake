@@ -4,7 +4,7 @@
 set(TK_SRC ${CMAKE_CURRENT_LIST_DIR}/src)
 
 set(TK_CORE_SOURCES core/drives.cpp core/parameters.cpp core/program_identity.cpp core/random.cpp core/strings.cpp
-  core/translation.cpp core/whole_file.cpp)
+  core/translation.cpp core/whole_file.cpp core/kept_file.cpp core/kept_form.cpp)
 set(TK_RASTER_SOURCES raster/surface.cpp)
 set(TK_CODEC_SOURCES
   codec/bmp_decode.cpp codec/bmp_encode.cpp codec/bmp_format.cpp codec/bmp_rle.cpp codec/bmp_rows.cpp
@@ -15,7 +15,7 @@ set(TK_TEXT_DESKTOP_SOURCES text/font_lookup.cpp)
 set(TK_TEXT_BROWSER_SOURCES text/bundled_font.cpp)
 set(TK_UI_SOURCES
   ui/accessibility.cpp ui/application.cpp ui/backend.cpp ui/button.cpp ui/command_line.cpp ui/control.cpp ui/drawing.cpp
-  ui/dropped_file.cpp ui/tab_order.cpp ui/form.cpp ui/handler_boundary.cpp ui/image.cpp ui/keys.cpp ui/label.cpp ui/message_box.cpp
+  ui/dropped_file.cpp ui/game_keys.cpp ui/tab_order.cpp ui/form.cpp ui/handler_boundary.cpp ui/image.cpp ui/keys.cpp ui/label.cpp ui/message_box.cpp
   ui/pointer_capture.cpp ui/reader_model.cpp ui/screen_reader_queue.cpp ui/scroll_bar.cpp ui/scroll_view.cpp ui/test_hooks.cpp ui/test_probes.cpp
   ui/window_loop.cpp)
 

@@ -1,6 +1,8 @@
 // Start-up of the picture jigsaw.
 #include <tk/application.h>
+#include <tk/game_keys.h>
 
+#include "picjigsaw_game.h"
 #include "picjigsaw_window.h"
 
 int main() {
@@ -11,10 +13,12 @@ int main() {
   Application->KeysHelp = {{"Tab, Shift+Tab", "pick the next or the previous piece"},
                            {"arrow keys", "move the piece picked by a pixel (with Shift by ten)"},
                            {"Enter, Space", "let the piece go: near its place it snaps home"},
-                           {"Escape", "put the piece back where the keys took it from"},
-                           {"F2, Ctrl+N", "a new game: the pieces scattered anew"},
-                           {"Ctrl+Z", "take the last move back"},
-                           {"Ctrl+Shift+Z, Ctrl+Y", "make the move taken back again"}};
+                           {"Escape", "put the piece back where the keys took it from"}};
+  for (const auto& key : GameKeysHelp("a new game: the pieces scattered anew")) Application->KeysHelp.push_back(key);
+  Application->Options = GameOptions(
+      "start from scatter N, the Nth new game after the start's own\n"
+      "scatter 0 (the statistics box shows a game's number)",
+      kJigsawGames - 1, KeptResultsText);
   Application->Initialize();
   Application->CreateForm(Form1);
   Application->Run();

@@ -3,12 +3,20 @@
 // under the pointer, within limits; let go within 4 pixels of home on both axes it snaps home; every
 // release with all 25 home congratulates. The keyboard plays too: Tab picks a piece, the arrows move
 // it, Enter or Space lets it go as a release would, Escape puts it back. F2 or Ctrl+N scatters the
-// pieces anew, Ctrl+Z takes back the last piece moved, Ctrl+Shift+Z or Ctrl+Y moves it again.
+// pieces anew, Ctrl+Z takes back the last piece moved, Ctrl+Shift+Z or Ctrl+Y moves it again. The
+// game is kept after every move and at close, for --resume; F8 shows its number, moves and time and the
+// best results.
 #include "picjigsaw_window.h"
 
 #include <tk/accessibility.h>
+#include <tk/application.h>
+#include <tk/game_keys.h>
+#include <tk/kept_game.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <optional>
 
 TForm1* Form1 = nullptr;
 
@@ -26,8 +34,17 @@ bool keysUsed = false;
 bool keyMoving = false;
 std::int32_t keyFromX = 0, keyFromY = 0;
 std::int32_t dragFromX = 0, dragFromY = 0;
-std::vector<TPieceMove> movesMade;
-std::vector<TPieceMove> movesUndone;
+TJigsawGame game;
+std::vector<TPieceMove>& movesMade = game.history.made;
+std::vector<TPieceMove>& movesUndone = game.history.undone;
+
+// The game kept for --resume, and the results kept across games.
+static TKeptFile keptGame("picjigsaw", "game");
+static TKeptFile keptResults("picjigsaw", "results");
+// The game under way has been won: it leaves nothing to continue.
+static bool gameWon = false;
+// The built-in picture, which a kept game names as none.
+static const char* const kBuiltInPicture = "d:\\zelvorin\\skprog\\fish.bmp";
 
 static const TFormLayout<TForm1> Form1Layout = {
     .Name = "Form1",
@@ -107,14 +124,108 @@ static void announceIfHome(int i) {
   homeWhenLetGo[i] = now;
 }
 
+// The game as the pieces lie (a piece not made lies at 0, 0), with the picture they were cut from.
+static TJigsawGame& shownGame() {
+  for (int i = 1; i <= 25; i++) {
+    game.pieces[i].x = present(i) ? pieces[i]->x : 0;
+    game.pieces[i].y = present(i) ? pieces[i]->y : 0;
+    game.pieces[i].homeWhenLetGo = homeWhenLetGo[i];
+  }
+  std::error_code ec;
+  game.picture = pictureFile == kBuiltInPicture ? std::string()
+                                                : std::filesystem::absolute(pictureFile, ec).lexically_normal().string();
+  return game;
+}
+
+// Playing time: the time between one input and the next, each pause counted up to half a minute (a
+// player away counts no longer); a box's time is left out.
+static std::optional<std::chrono::steady_clock::time_point> lastInput;
+
+static void countTime() {
+  const auto now = std::chrono::steady_clock::now();
+  if (lastInput) {
+    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(now - *lastInput).count();
+    if (gap >= 0 && gap < 30'000) game.counts.playedMs += gap;
+  }
+  lastInput = now;
+}
+
+// Keeps the game for --resume (flushed to the disk at close; after a move the rename is enough for a
+// program killed): every piece made, not yet won. A picture whose name holds a line break
+// cannot be named in the kept form; such a game is not kept.
+static void keepGame(bool sync = false) {
+  if (gameWon) return;
+  for (int i = 1; i <= 25; i++)
+    if (!present(i)) return;
+  const TJigsawGame& shown = shownGame();
+  if (shown.picture.find('\n') != std::string::npos) return;
+  keptGame.Write(WriteJigsaw(shown), sync);
+}
+
+static TGameStatistics readResults() {
+  TGameStatistics stats;
+  keptResults.Read(4096, [&](std::string_view bytes) { stats = ReadStatistics(bytes); });
+  return stats;
+}
+
+std::string KeptResultsText() { return StatisticsText(nullptr, readResults()) + "\n"; }
+
+// A game scattered: one more started.
+static void countStart() {
+  TGameStatistics stats = readResults();
+  stats.started += 1;
+  keptResults.Write(WriteStatistics(stats));
+}
+
+// The kept game in place of a scatter, when there is one to take: its picture cut into the pieces, each
+// put where it lay. A picture gone since is said in a box, and the built-in one takes its place.
+static bool resumeKept(TImage* Image1) {
+  std::optional<TJigsawGame> kept;
+  keptGame.Read(std::size_t{4} << 20, [&](std::string_view bytes) { kept = ReadJigsaw(bytes); });
+  if (!kept) {
+    if (!keptGame.SetAside()) keptGame.SayNoneKept();
+    return false;
+  }
+  sourcePicture = new TBitmap;
+  pictureFile = kept->picture.empty() ? kBuiltInPicture : kept->picture;
+  try {
+    sourcePicture->LoadFromFile(pictureFile);
+  } catch (const std::exception& e) {
+    pictureFile = kBuiltInPicture;
+    ShowMessage(KeptPictureGone(kept->picture, e.what()));
+    sourcePicture->LoadFromFile(pictureFile);
+  }
+  // The generator stands where it would after the kept game's scatter, so F2 scatters the next one.
+  RandSeed = ScatterSeed(kept->counts.number + 1);
+  cutAndScatter(Image1);
+  game = *kept;
+  for (int i = 1; i <= 25; i++) {
+    pieces[i]->x = game.pieces[i].x;
+    pieces[i]->y = game.pieces[i].y;
+    homeWhenLetGo[i] = game.pieces[i].homeWhenLetGo;
+  }
+  lastInput.reset();
+  showBoard();
+  return true;
+}
+
 void TForm1::FormCreate(TObject* Sender) {
   grabX = 0;
   grabY = 0;
   dragging = false;
   solved = false;
+  gameWon = false;
+  game = TJigsawGame();
+  lastInput.reset();
+  if (FindCmdLineSwitch("--resume") && resumeKept(Image1)) return;
   sourcePicture = new TBitmap;
   sourcePicture->LoadFromFile(pictureFile);
+  if (FindCmdLineSwitch("--game")) {
+    game.counts.number = static_cast<std::uint32_t>(std::stoul(CmdLineValue("--game")));
+    RandSeed = ScatterSeed(game.counts.number);
+  }
   cutAndScatter(Image1);
+  countStart();
 }
 
 // The pieces cut from sourcePicture, scattered and drawn on the image.
@@ -158,10 +269,16 @@ static void releasePieces() {
   buffer = nullptr;
 }
 
-void TForm1::FormClose(TObject* Sender, TCloseAction& Action) {
+static void releaseAll() {
   delete sourcePicture;
   sourcePicture = nullptr;
   releasePieces();
+}
+
+void TForm1::FormClose(TObject* Sender, TCloseAction& Action) {
+  countTime();
+  keepGame(true);
+  releaseAll();
 }
 
 static void testWin();
@@ -192,8 +309,9 @@ void snapPiece(Tkusok* piece) {
 static void remember(int i, int fromX, int fromY) {
   const Tkusok* p = pieces[i];
   if (p->x == fromX && p->y == fromY) return;
-  movesMade.push_back({i, fromX, fromY, p->x, p->y});
-  movesUndone.clear();
+  game.history.Made({i, fromX, fromY, p->x, p->y});
+  game.counts.moves += 1;
+  keepGame();
 }
 
 // Ends a move by keys where the piece lies, as a press does.
@@ -204,6 +322,7 @@ static void endKeyMove() {
 }
 
 void TForm1::Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  countTime();
   endKeyMove();  // a press ends a move by keys where the piece lies
   for (int i = 1; i <= 25; i++) {
     if (present(i) && pieceAt(pieces[i], X, Y)) {
@@ -226,6 +345,7 @@ void TForm1::Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
   const int ny = Y - grabY;
   if (nx > 520 || nx < -80 || ny > 270 || ny < -30) return;
   if (!dragging) return;
+  countTime();
   pieces[selected]->x = nx;
   pieces[selected]->y = ny;
   showBoard();
@@ -264,13 +384,34 @@ void showBoard() {
 }
 
 // The win test of a release: with every piece home, congratulates. No pieces (the picture did not
-// load) is not "every piece home".
+// load) is not "every piece home". The first time in a game the win is counted and the game no longer
+// kept; once the box has closed, screen readers hear the result.
 static void testWin() {
   solved = true;
   for (int i = 1; i <= 25; i++) {
     if (!present(i) || pieces[i]->x != pieces[i]->homeX || pieces[i]->y != pieces[i]->homeY) solved = false;
   }
-  if (solved) ShowMessage("Gratulujem k vyhre.");
+  if (!solved) return;
+  const bool firstWin = !gameWon;
+  TWinRecord best;
+  if (firstWin) {
+    gameWon = true;
+    keptGame.Remove();
+    TGameStatistics stats = readResults();
+    best = RecordWin(stats, game.counts.moves, game.counts.playedMs);
+    keptResults.Write(WriteStatistics(stats));
+  }
+  ShowMessage("Gratulujem k vyhre.");
+  lastInput.reset();
+  if (firstWin) Form1->Image1->Announce(WinAnnouncement(game.counts.moves, game.counts.playedMs, best));
+}
+
+// F8: the game's number, moves and time and the kept results, in a box and to screen readers.
+static void showStatistics(TImage* Image1) {
+  const std::string text = StatisticsText(&game.counts, readResults());
+  Image1->Announce(text);
+  ShowMessage(text);
+  lastInput.reset();
 }
 
 // A piece moved by keys is let go as a release lets a dragged one go: it snaps home when near.
@@ -294,10 +435,15 @@ static void startGame(TImage* Image1) {
   keyMoving = false;
   movesMade.clear();
   movesUndone.clear();
+  gameWon = false;
+  game.counts.moves = 0;
+  game.counts.playedMs = 0;
+  lastInput.reset();
   Image1->Canvas->Brush.Color = clWhite;
   Image1->Canvas->FillRect(Rect(0, 0, Image1->Width, Image1->Height));
   cutAndScatter(Image1);
   if (keysUsed) showBoard();
+  countStart();
 }
 
 // The keys that change the game end a move under way first, where the piece lies: a drag (which
@@ -328,10 +474,10 @@ static void undo() {
     Form1->Image1->Announce(Spoken("Nothing to undo."));
     return;
   }
-  const TPieceMove m = movesMade.back();
-  movesMade.pop_back();
-  movesUndone.push_back(m);
+  const TPieceMove m = *game.history.Undo();
+  game.counts.moves += 1;
   putBack(m, true);
+  keepGame();
 }
 
 // Moves the last piece taken back again.
@@ -341,10 +487,10 @@ static void redo() {
     Form1->Image1->Announce(Spoken("Nothing to redo."));
     return;
   }
-  const TPieceMove m = movesUndone.back();
-  movesUndone.pop_back();
-  movesMade.push_back(m);
+  const TPieceMove m = *game.history.Redo();
+  game.counts.moves += 1;
   putBack(m, false);
+  keepGame();
 }
 
 // Tab and Shift+Tab move the focus from piece to piece, letting a piece the keys moved go as Enter
@@ -353,28 +499,33 @@ static void redo() {
 // back where the keys took it from.
 //
 // F2 or Ctrl+N scatters the pieces anew; Ctrl+Z takes back the last piece moved (by the mouse or the
-// keys) and Ctrl+Shift+Z or Ctrl+Y moves it again. None of them shows the focus mark by itself.
+// keys) and Ctrl+Shift+Z or Ctrl+Y moves it again. None of them shows the focus mark by itself. F8
+// shows the statistics (the keys both games share: tk/game_keys.h).
 void TForm1::FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift) {
   if (!present(1)) return;  // no pieces: the picture did not load
-  switch (ShortCut(Key, Shift)) {
-    case VK_F2:
-    case scCtrl | 'N':
+  countTime();
+  switch (GameActionOf(Key, Shift)) {
+    case TGameAction::NewGame:
       Key = 0;
       endMoveUnderWay();
       releasePieces();
+      game.counts.number += 1;
       startGame(Image1);
       Image1->Announce(Spoken("New game."));
       return;
-    case scCtrl | 'Z':
+    case TGameAction::Undo:
       Key = 0;
       undo();
       return;
-    case scCtrl | scShift | 'Z':
-    case scCtrl | 'Y':
+    case TGameAction::Redo:
       Key = 0;
       redo();
       return;
-    default:
+    case TGameAction::Statistics:
+      Key = 0;
+      showStatistics(Image1);
+      return;
+    case TGameAction::None:
       break;
   }
   const int step = Shift.Contains(ssShift) ? 10 : 1;
@@ -443,10 +594,10 @@ void TForm1::FormDropFile(TObject* Sender, const std::string& FileName) {
     delete picture;
     throw;
   }
-  TCloseAction action = caHide;
-  FormClose(Sender, action);
+  releaseAll();
   pictureFile = FileName;
   sourcePicture = picture;
   RandSeed = 0;
+  game.counts.number = 0;
   startGame(Image1);
 }

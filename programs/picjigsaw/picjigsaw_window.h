@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "picjigsaw_game.h"
+
 // A piece: its place in the finished picture, where it lies now, and its 108 x 59 picture. A piece
 // whose place was never set (the window's making stopped first) has a home no drag can reach.
 class Tkusok : public TObject {
@@ -17,12 +19,6 @@ class Tkusok : public TObject {
   std::int32_t x = 0;
   std::int32_t y = 0;
   TBitmap* bitmap = nullptr;
-};
-
-// A piece moved from one place to another, for Ctrl+Z to take back.
-struct TPieceMove {
-  std::int32_t piece;
-  std::int32_t fromX, fromY, toX, toY;
 };
 
 class TForm1 : public TForm {
@@ -41,6 +37,9 @@ class TForm1 : public TForm {
 };
 
 extern TForm1* Form1;
+
+// The kept results as --stats prints them.
+std::string KeptResultsText();
 
 // The unit's state, in order of declaration.
 extern Array1<Tkusok*, 25> pieces;
@@ -62,10 +61,13 @@ extern bool keyMoving;
 extern std::int32_t keyFromX, keyFromY;
 // Where the piece a press took lay then.
 extern std::int32_t dragFromX, dragFromY;
+// The game under way (picjigsaw_game.h): the pieces' places as they lie above, its moves to take back
+// and make again, its counts and its picture.
+extern TJigsawGame game;
 // The pieces moved since the scatter, the last one last, for Ctrl+Z to take back; and those taken back,
-// for Ctrl+Shift+Z and Ctrl+Y to move again.
-extern std::vector<TPieceMove> movesMade;
-extern std::vector<TPieceMove> movesUndone;
+// for Ctrl+Shift+Z and Ctrl+Y to move again: the game's history.
+extern std::vector<TPieceMove>& movesMade;
+extern std::vector<TPieceMove>& movesUndone;
 
 void composeBoard();
 bool pieceAt(Tkusok* piece, int X, int Y);

@@ -2,11 +2,17 @@
 // the pointer coming onto the white blank beyond an edge of it exchanges the picked tile with its
 // neighbour on that side, and a release with the tiles in order congratulates. The arrow keys slide
 // the tile beside the blank into it; F2 or Ctrl+N deals a new game, Ctrl+Z takes back a move and
-// Ctrl+Shift+Z or Ctrl+Y makes it again.
+// Ctrl+Shift+Z or Ctrl+Y makes it again. The game is kept after every move and at close, for
+// --resume; F8 shows its number, moves and time and the best results.
 #include "tileslide_window.h"
 
 #include <tk/accessibility.h>
+#include <tk/application.h>
+#include <tk/game_keys.h>
+#include <tk/kept_game.h>
 
+#include <chrono>
+#include <optional>
 #include <utility>
 
 TForm1* Form1 = nullptr;
@@ -17,8 +23,15 @@ std::int32_t cellLeft = 0, cellTop = 0;
 std::uint8_t cellColumn = 0, cellRow = 0;
 Tkocka* spareTile = nullptr;
 
-std::vector<std::vector<TExchange>> movesMade;
-std::vector<std::vector<TExchange>> movesUndone;
+TTileslideGame game;
+std::vector<TTileMove>& movesMade = game.history.made;
+std::vector<TTileMove>& movesUndone = game.history.undone;
+
+// The game kept for --resume, and the results kept across games.
+static TKeptFile keptGame("tileslide", "game");
+static TKeptFile keptResults("tileslide", "results");
+// The game under way has been won: it leaves nothing to continue.
+static bool gameWon = false;
 
 static const TFormLayout<TForm1> Form1Layout = {
     .Name = "Form1",
@@ -93,38 +106,103 @@ static void describeBoard(TImage* image) {
   image->DescribeCells(Spoken("Board"), 4, std::move(cells), focusCell);
 }
 
-// The deal: the generator seeded from the clock, a tile with a number not yet dealt made for each
-// place column by column, and drawn in its cell.
-static void deal(TImage* Image1) {
-  Randomize();
-  Array1<bool, 16> used;
-  for (int n = 1; n <= 16; n++) used[n] = false;
-  for (int c = 1; c <= 4; c++) {
-    for (int r = 1; r <= 4; r++) {
-      board[c][r] = new Tkocka;
-      board[c][r]->bitmap = new TBitmap;
-      int n;
-      do {
-        n = Random(16) + 1;
-      } while (used[n]);
-      board[c][r]->number = n;
-      used[n] = true;
-      TBitmap* bitmap = board[c][r]->bitmap;
-      bitmap->SetWidth(50);
-      bitmap->SetHeight(50);
-      if (n == 16) {
-        bitmap->Canvas->Brush.Color = clWhite;
-        bitmap->Canvas->FillRect(Rect(0, 0, 50, 50));
-      } else {
-        bitmap->Canvas->Brush.Color = clAqua;
-        bitmap->Canvas->Rectangle(0, 0, 50, 50);
-        bitmap->Canvas->TextOut(20, 20, IntToStr(n));
-      }
-      Image1->Canvas->Draw((c - 1) * 50, (r - 1) * 50, bitmap);
-    }
+// The game as the tiles stand: each place's number, 0 where no tile was dealt whole.
+static TTileslideGame& shownGame() {
+  for (int c = 1; c <= 4; c++)
+    for (int r = 1; r <= 4; r++) game.numbers[c][r] = dealt(c, r) ? board[c][r]->number : 0;
+  return game;
+}
+
+// Playing time: the time between one input and the next, each pause counted up to half a minute (a
+// player away counts no longer); a box's time is left out.
+static std::optional<std::chrono::steady_clock::time_point> lastInput;
+
+static void countTime() {
+  const auto now = std::chrono::steady_clock::now();
+  if (lastInput) {
+    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(now - *lastInput).count();
+    if (gap >= 0 && gap < 30'000) game.counts.playedMs += gap;
   }
+  lastInput = now;
+}
+
+// Keeps the game for --resume (flushed to the disk at close; after a move the rename is enough for a
+// program killed): a whole deal not yet won.
+static void keepGame(bool sync = false) {
+  if (gameWon) return;
+  for (int c = 1; c <= 4; c++)
+    for (int r = 1; r <= 4; r++)
+      if (!dealt(c, r)) return;
+  keptGame.Write(WriteTileslide(shownGame()), sync);
+}
+
+static TGameStatistics readResults() {
+  TGameStatistics stats;
+  keptResults.Read(4096, [&](std::string_view bytes) { stats = ReadStatistics(bytes); });
+  return stats;
+}
+
+std::string KeptResultsText() { return StatisticsText(nullptr, readResults()) + "\n"; }
+
+// A game dealt: one more started.
+static void countStart() {
+  TGameStatistics stats = readResults();
+  stats.started += 1;
+  keptResults.Write(WriteStatistics(stats));
+}
+
+// The game number the start deals: --game's, else the clock's reading, as Randomize takes it.
+static std::uint32_t startNumber() {
+  if (FindCmdLineSwitch("--game")) return static_cast<std::uint32_t>(std::stoul(CmdLineValue("--game")));
+  Randomize();
+  return RandSeed;
+}
+
+// The tile of number n made for place (c, r) and drawn in its cell.
+static void placeTile(TImage* Image1, int c, int r, int n) {
+  board[c][r] = new Tkocka;
+  board[c][r]->bitmap = new TBitmap;
+  board[c][r]->number = n;
+  TBitmap* bitmap = board[c][r]->bitmap;
+  bitmap->SetWidth(50);
+  bitmap->SetHeight(50);
+  if (n == 16) {
+    bitmap->Canvas->Brush.Color = clWhite;
+    bitmap->Canvas->FillRect(Rect(0, 0, 50, 50));
+  } else {
+    bitmap->Canvas->Brush.Color = clAqua;
+    bitmap->Canvas->Rectangle(0, 0, 50, 50);
+    bitmap->Canvas->TextOut(20, 20, IntToStr(n));
+  }
+  Image1->Canvas->Draw((c - 1) * 50, (r - 1) * 50, bitmap);
+}
+
+// The deal of game `number` (tileslide_game.cpp): a tile with its number made for each place column
+// by column, and drawn in its cell.
+static void deal(TImage* Image1, std::uint32_t number) {
+  game = DealTileslide(number);
+  lastInput.reset();
+  for (int c = 1; c <= 4; c++)
+    for (int r = 1; r <= 4; r++) placeTile(Image1, c, r, game.numbers[c][r]);
   focusBesideTheBlank();
   describeBoard(Image1);
+}
+
+// The kept game in place of a deal, when there is one to take.
+static bool resumeKept(TImage* Image1) {
+  std::optional<TTileslideGame> kept;
+  keptGame.Read(std::size_t{4} << 20, [&](std::string_view bytes) { kept = ReadTileslide(bytes); });
+  if (!kept) {
+    if (!keptGame.SetAside()) keptGame.SayNoneKept();
+    return false;
+  }
+  game = *kept;
+  lastInput.reset();
+  for (int c = 1; c <= 4; c++)
+    for (int r = 1; r <= 4; r++) placeTile(Image1, c, r, game.numbers[c][r]);
+  focusBesideTheBlank();
+  describeBoard(Image1);
+  return true;
 }
 
 static void releaseBoard() {
@@ -137,11 +215,21 @@ static void releaseBoard() {
   }
 }
 
-void TForm1::FormCreate(TObject* Sender) { deal(Image1); }
+void TForm1::FormCreate(TObject* Sender) {
+  gameWon = false;
+  if (FindCmdLineSwitch("--resume") && resumeKept(Image1)) return;
+  deal(Image1, startNumber());
+  countStart();
+}
 
-void TForm1::FormClose(TObject* Sender, TCloseAction& Action) { releaseBoard(); }
+void TForm1::FormClose(TObject* Sender, TCloseAction& Action) {
+  countTime();
+  keepGame(true);
+  releaseBoard();
+}
 
 void TForm1::Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  countTime();
   // A press off the board arrives only during a capture. It picks no place (column and row 0), so
   // moves exchange nothing until the next press: division rounds toward zero, which would put X from
   // -49 to -1 in column 1, and an 8-bit column would wrap far-off points back onto the board.
@@ -198,12 +286,14 @@ static void exchange(TCanvas* canvas, int c, int r, int c2, int r2, std::vector<
 // A move made: it can be taken back, and what was taken back can no longer be made again.
 static void remember(std::vector<TExchange> made) {
   if (made.empty()) return;
-  movesMade.push_back(std::move(made));
-  movesUndone.clear();
+  game.history.Made(std::move(made));
+  game.counts.moves += 1;
+  keepGame();
 }
 
 void TForm1::Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
   if (!cellPicked) return;
+  countTime();
   if (Image1->Canvas->Pixels[X][Y] != clWhite) return;
   const int c = cellColumn;
   const int r = cellRow;
@@ -218,14 +308,31 @@ void TForm1::Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
   remember(std::move(made));
 }
 
-// The order check of a release: with every tile in its place, congratulates.
+// The order check of a release: with every tile in its place, congratulates. The first time in a game
+// the win is counted and the game no longer kept; once the box has closed, screen readers hear the
+// result.
 static void congratulateIfInOrder() {
-  for (int c = 1; c <= 4; c++) {
-    for (int r = 1; r <= 4; r++) {
-      if (!dealt(c, r) || board[c][r]->number != (r - 1) * 4 + c) return;
-    }
+  if (!InOrder(shownGame())) return;
+  const bool firstWin = !gameWon;
+  TWinRecord best;
+  if (firstWin) {
+    gameWon = true;
+    keptGame.Remove();
+    TGameStatistics stats = readResults();
+    best = RecordWin(stats, game.counts.moves, game.counts.playedMs);
+    keptResults.Write(WriteStatistics(stats));
   }
   ShowMessage("Gratulujem.");
+  lastInput.reset();
+  if (firstWin) Form1->Image1->Announce(WinAnnouncement(game.counts.moves, game.counts.playedMs, best));
+}
+
+// F8: the game's number, moves and time and the kept results, in a box and to screen readers.
+static void showStatistics(TImage* Image1) {
+  const std::string text = StatisticsText(&game.counts, readResults());
+  Image1->Announce(text);
+  ShowMessage(text);
+  lastInput.reset();
 }
 
 void TForm1::Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -241,10 +348,13 @@ static void newGame(TImage* Image1) {
   cellLeft = cellTop = 0;
   movesMade.clear();
   movesUndone.clear();
+  gameWon = false;
   Image1->Canvas->Brush.Color = clWhite;
   Image1->Canvas->FillRect(Rect(0, 0, 200, 200));
   Image1->Announce(Spoken("New game."));
-  deal(Image1);
+  Randomize();
+  deal(Image1, RandSeed);
+  countStart();
 }
 
 // Takes back the last move, its exchanges made again in the reverse order. No box is shown: the board
@@ -254,11 +364,11 @@ static void undo(TImage* Image1) {
     Image1->Announce(Spoken("Nothing to undo."));
     return;
   }
-  std::vector<TExchange> move = std::move(movesMade.back());
-  movesMade.pop_back();
+  const TTileMove move = *game.history.Undo();
   Image1->Announce(Spoken("Move undone."));
   for (auto it = move.rbegin(); it != move.rend(); ++it) exchange(Image1->Canvas, it->c, it->r, it->c2, it->r2);
-  movesUndone.push_back(std::move(move));
+  game.counts.moves += 1;
+  keepGame();
 }
 
 // Makes the last move taken back again.
@@ -267,35 +377,40 @@ static void redo(TImage* Image1) {
     Image1->Announce(Spoken("Nothing to redo."));
     return;
   }
-  std::vector<TExchange> move = std::move(movesUndone.back());
-  movesUndone.pop_back();
+  const TTileMove move = *game.history.Redo();
   Image1->Announce(Spoken("Move redone."));
   for (const TExchange& e : move) exchange(Image1->Canvas, e.c, e.r, e.c2, e.r2);
-  movesMade.push_back(std::move(move));
+  game.counts.moves += 1;
+  keepGame();
 }
 
 // An arrow key slides the tile beside the blank, on the side the arrow points away from, into the
 // blank (Left moves the tile right of the blank to the left); at the board's edge nothing moves.
 // After a slide the board is checked as after a release. The pick of the mouse rules is untouched.
 // F2 or Ctrl+N starts a new game; Ctrl+Z takes back the last move, Ctrl+Shift+Z or Ctrl+Y makes it
-// again.
+// again; F8 shows the statistics (the keys both games share: tk/game_keys.h).
 void TForm1::FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift) {
-  switch (ShortCut(Key, Shift)) {
-    case VK_F2:
-    case scCtrl | 'N':
+  switch (GameActionOf(Key, Shift)) {
+    case TGameAction::NewGame:
       Key = 0;
       newGame(Image1);
       return;
-    case scCtrl | 'Z':
+    case TGameAction::Undo:
       Key = 0;
+      countTime();
       undo(Image1);
       return;
-    case scCtrl | scShift | 'Z':
-    case scCtrl | 'Y':
+    case TGameAction::Redo:
       Key = 0;
+      countTime();
       redo(Image1);
       return;
-    default:
+    case TGameAction::Statistics:
+      Key = 0;
+      countTime();
+      showStatistics(Image1);
+      return;
+    case TGameAction::None:
       break;
   }
   int dc = 0, dr = 0;
@@ -307,6 +422,7 @@ void TForm1::FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift) {
     default: return;
   }
   Key = 0;
+  countTime();
   for (int c = 1; c <= 4; c++) {
     for (int r = 1; r <= 4; r++) {
       if (!dealt(c, r) || board[c][r]->number != 16) continue;

@@ -6,16 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "tileslide_game.h"
+
 // A tile: its number (16 is the blank) and its own 50 x 50 picture, which it owns.
 class Tkocka : public TObject {
  public:
   std::int32_t number = 0;
   TBitmap* bitmap = nullptr;
-};
-
-// One exchange of the tiles of two places, (c, r) and (c2, r2).
-struct TExchange {
-  int c, r, c2, r2;
 };
 
 class TForm1 : public TForm {
@@ -34,6 +31,9 @@ class TForm1 : public TForm {
 
 extern TForm1* Form1;
 
+// The kept results as --stats prints them.
+std::string KeptResultsText();
+
 // The unit's state, in order of declaration.
 extern Array1<Array1<Tkocka*, 4>, 4> board;  // board[column][row]
 extern bool cellPicked;
@@ -41,7 +41,10 @@ extern std::int32_t cellLeft, cellTop;
 extern std::uint8_t cellColumn, cellRow;
 extern Tkocka* spareTile;
 
+// The game under way (tileslide_game.h): the board's numbers as the tiles above stand, its moves to
+// take back and make again, and its counts.
+extern TTileslideGame game;
 // The moves since the deal, each the exchanges one input made, for Ctrl+Z to take back (the last one
-// last); and the moves taken back, for Ctrl+Shift+Z and Ctrl+Y to make again.
-extern std::vector<std::vector<TExchange>> movesMade;
-extern std::vector<std::vector<TExchange>> movesUndone;
+// last); and the moves taken back, for Ctrl+Shift+Z and Ctrl+Y to make again: the game's history.
+extern std::vector<TTileMove>& movesMade;
+extern std::vector<TTileMove>& movesUndone;

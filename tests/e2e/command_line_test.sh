@@ -43,6 +43,19 @@ game_cases=(
   "--help|0|out|  Ctrl+Z          take the last move back"
   "--help|0|out|  Ctrl+Shift+Z, Ctrl+Y"
   "--frobnicate|2|err|  Ctrl+Z          take the last move back"
+  "--help|0|out|  F8              show the game's number, moves and time"
+  "--help|0|out|Options:"
+  "--help|0|out|  --resume    go on with the game kept"
+  "--help|0|out|  --game N    "
+  "--help|0|out|  --stats     print the games started and won"
+  "--help|0|out|       PROG [OPTION...]"
+  "--stats|0|out|Games started: "
+  "--stats|0|out|Games won: "
+  "--game|2|err|PROG: --game takes a whole number from 0 to "
+  "--game -1|2|err|PROG: --game takes a whole number from 0 to "
+  "--game 1x|2|err|PROG: --game takes a whole number from 0 to "
+  "--game 1000000000|2|err|PROG: --game takes a whole number from 0 to "
+  "--resume --resume|2|err|PROG: unknown argument \"--resume\""
 )
 declare -A TAKES_FILE=([tileslide]=0 [picjigsaw]=1 [bmpshow]=1)
 declare -A IS_GAME=([tileslide]=1 [picjigsaw]=1 [bmpshow]=0)
@@ -102,7 +115,7 @@ for prog in tileslide picjigsaw bmpshow; do
     file=""
     [ "${TAKES_FILE[$prog]}" = 1 ] && file=" [--] [SÚBOR]"
     keys=()
-    [ "${IS_GAME[$prog]}" = 1 ] && keys=("Klávesy:")
+    [ "${IS_GAME[$prog]}" = 1 ] && keys=("Klávesy:" "Voľby:" "  F8              ukáže číslo hry, ťahy a čas a najlepšie výsledky")
     for want in "Použitie: $prog [--help | --version]$file" "${SLOVAK_SUMMARY[$prog]}" "Premenné prostredia:" \
                 "  TK_BACKEND  okenný systém: $SDL_BACKEND (predvolený) alebo headless (bez okna, pre skripty)" "${keys[@]}"; do
       grep -qxF -- "$want" "$TMP/slovak" ||

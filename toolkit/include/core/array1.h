@@ -19,6 +19,7 @@ class Array1 {
   auto end() { return items_.end(); }
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
+  friend bool operator==(const Array1&, const Array1&) = default;
 
  private:
   static std::size_t Index(int i) {

@@ -1,6 +1,8 @@
 // The application object: the title, the command line and the face of the window loop.
 #pragma once
+#include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +49,18 @@ class TApplication : public TObject {
     std::string Help;
   };
   std::vector<TKeyHelp> KeysHelp;
+  // The program's own options as --help lists them under "Options:": the name, the name of the whole
+  // number it takes (empty: none) and its range, what it does; and, for an option that answers and
+  // ends the program (--stats), the answer, printed on standard output with status 0 before any
+  // window opens. Set before Initialize; FindCmdLineSwitch and CmdLineValue then say what was given.
+  struct TOption {
+    std::string Name;
+    std::string Value;
+    std::int64_t Min = 0, Max = 0;
+    std::string Help;
+    std::function<std::string()> Answer;
+  };
+  std::vector<TOption> Options;
 
   // Answers --help and --version, then opens the back end named by TK_BACKEND (the build's default
   // when unset). Without one the program cannot run: the reason is printed and the program ends with
@@ -79,6 +93,10 @@ class TApplication : public TObject {
 };
 
 extern TApplication* const Application;
+
+// Whether the program was given the option `name` ("--resume"), and the value given with it.
+bool FindCmdLineSwitch(const std::string& name);
+std::string CmdLineValue(const std::string& name);
 
 // The application's title for a program file: its name without the folder, cut at the first ".",
 // every character after the first in lower case.

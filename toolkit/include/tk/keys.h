@@ -14,3 +14,4 @@ constexpr WORD VK_UP = 0x26;
 constexpr WORD VK_RIGHT = 0x27;
 constexpr WORD VK_DOWN = 0x28;
 constexpr WORD VK_F2 = 0x71;
+constexpr WORD VK_F8 = 0x77;

@@ -15,7 +15,21 @@ std::vector<std::string>& Parameters() {
   return parameters;
 }
 
+std::map<std::string, std::string>& Options() {
+  static std::map<std::string, std::string> options;
+  return options;
+}
+
 }  // namespace
+
+bool OptionGiven(const std::string& name) { return Options().count(name) != 0; }
+
+std::string OptionValue(const std::string& name) {
+  const auto it = Options().find(name);
+  return it == Options().end() ? std::string() : it->second;
+}
+
+void SetProgramOptions(std::map<std::string, std::string> options) { Options() = std::move(options); }
 
 int ParamCount() { return static_cast<int>(Parameters().size()); }
 

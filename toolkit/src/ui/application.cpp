@@ -4,6 +4,8 @@
 #include <tk/message_box.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "ui/command_line.h"
@@ -36,11 +38,19 @@ void TApplication::Initialize() {
   // --help and --version answer before any window opens, and a file given is kept for ParamStr.
   std::vector<tk::KeyHelp> keys;
   for (const TKeyHelp& k : KeysHelp) keys.push_back({k.Keys, k.Help});
+  std::vector<tk::OptionHelp> options;
+  for (const TOption& o : Options) options.push_back({o.Name, o.Value, o.Min, o.Max, o.Help});
   tk::HandleCommandLine(Title,
                         FileParameter.Name.empty()
                             ? std::nullopt
                             : std::optional(tk::FileOperand{FileParameter.Name, FileParameter.Help}),
-                        keys);
+                        keys, options);
+  for (const TOption& o : Options) {
+    if (o.Answer && tk::OptionGiven(o.Name)) {
+      std::fputs(o.Answer().c_str(), stdout);
+      std::exit(0);
+    }
+  }
   loop_->open();
 }
 
@@ -51,5 +61,8 @@ void TApplication::Terminate() { loop_->terminate(); }
 bool TApplication::Terminated() const { return loop_->terminated(); }
 TForm* TApplication::ModalForm() const { return loop_->modalForm(); }
 void TApplication::ShowException(const std::exception& e) { loop_->handlers().showError(e); }
+
+bool FindCmdLineSwitch(const std::string& name) { return tk::OptionGiven(name); }
+std::string CmdLineValue(const std::string& name) { return tk::OptionValue(name); }
 
 void ShowMessage(const std::string& text) { tk::MessageBox::show(*Application->loop_, text); }

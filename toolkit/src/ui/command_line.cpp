@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -72,11 +73,22 @@ std::string Entry(const std::string& name, const std::string& help, std::size_t 
 }
 
 std::string Usage(const std::string& program, const std::optional<FileOperand>& file,
-                  const std::vector<KeyHelp>& keys) {
-  std::string text = Format(Tr("Usage: {1} [--help | --version]"), {program});
-  text += file ? " [--] [" + std::string(Tr(file->name.c_str())) + "]\n" : "\n";
+                  const std::vector<KeyHelp>& keys, const std::vector<OptionHelp>& options) {
+  const std::string fileTail = file ? " [--] [" + std::string(Tr(file->name.c_str())) + "]\n" : "\n";
+  const std::string first = Format(Tr("Usage: {1} [--help | --version]"), {program});
+  std::string text = first + fileTail;
+  if (!options.empty()) {
+    // The second form of the usage, its program's name under the first one's.
+    const std::string before = first.substr(0, std::min(first.find(program), first.size()));
+    text += std::string(Utf8Length(before), ' ') + program + " " + Tr("[OPTION...]") + fileTail;
+  }
   if (const char* summary = RegisteredProgramIdentity().summary) text += std::string(Tr(summary)) + ".\n";
   if (file) text += "\n" + Entry(Tr(file->name.c_str()), Tr(file->help.c_str()), 14);
+  if (!options.empty()) {
+    text += "\n" + std::string(Tr("Options:")) + "\n";
+    for (const OptionHelp& o : options)
+      text += Entry(o.name + (o.value.empty() ? "" : " " + std::string(Tr(o.value.c_str()))), Tr(o.help.c_str()), 14);
+  }
   if (!keys.empty()) {
     text += "\n" + std::string(Tr("Keys:")) + "\n";
     for (const KeyHelp& key : keys) text += Entry(Tr(key.keys.c_str()), Tr(key.help.c_str()), 18);
@@ -114,23 +126,46 @@ std::vector<std::string> OwnArguments() {
 }  // namespace
 
 CommandLine ReadCommandLine(const std::vector<std::string>& args, const std::string& program,
-                            const std::optional<FileOperand>& file, const std::vector<KeyHelp>& keys) {
+                            const std::optional<FileOperand>& file, const std::vector<KeyHelp>& keys,
+                            const std::vector<OptionHelp>& options) {
   const auto refuse = [&](const std::string& why) {
-    return CommandLine{CommandLineReply{2, true, program + ": " + why + "\n" + Usage(program, file, keys)}, {}};
+    return CommandLine{CommandLineReply{2, true, program + ": " + why + "\n" + Usage(program, file, keys, options)},
+                       {}};
   };
   if (args.size() == 1 && args[0] == "--help")
-    return {CommandLineReply{0, false, Usage(program, file, keys)}, {}};
+    return {CommandLineReply{0, false, Usage(program, file, keys, options)}, {}};
   if (args.size() == 1 && args[0] == "--version")
     return {CommandLineReply{0, false, program + " " TK_VERSION "\n"}, {}};
   // --help and --version stand alone: what follows them is what the program does not take.
   if (args.size() > 1 && (args[0] == "--help" || args[0] == "--version"))
     return refuse(Format(Tr("unknown argument \"{1}\""), {args[1]}));
   std::vector<std::string> parameters;
-  bool options = true;
-  for (const std::string& arg : args) {
-    if (options && arg == "--" && file) {
-      options = false;
-    } else if ((options && arg.size() > 1 && arg[0] == '-') || !file) {
+  std::map<std::string, std::string> given;
+  bool inOptions = true;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const auto option = std::find_if(options.begin(), options.end(), [&](const OptionHelp& o) { return o.name == arg; });
+    if (inOptions && option != options.end() && !given.count(arg)) {
+      if (option->value.empty()) {
+        given[arg] = "";
+        continue;
+      }
+      const std::string value = i + 1 < args.size() ? args[i + 1] : "";
+      std::int64_t v = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), v);
+      if (value.empty() || error != std::errc() || end != value.data() + value.size() || v < option->min ||
+          v > option->max) {
+        // TRANSLATORS: a refused option's value: "--game takes a whole number from 0 to 9, not "x"".
+        return refuse(Format(Tr("{1} takes a whole number from {2} to {3}, not \"{4}\""),
+                             {arg, std::to_string(option->min), std::to_string(option->max), value}));
+      }
+      given[arg] = std::to_string(v);
+      ++i;
+      continue;
+    }
+    if (inOptions && arg == "--" && file) {
+      inOptions = false;
+    } else if ((inOptions && arg.size() > 1 && arg[0] == '-') || !file) {
       return refuse(Format(Tr("unknown argument \"{1}\""), {arg}));
     } else if (!parameters.empty()) {
       return refuse(Format(Tr("one {1} at most, not \"{2}\" as well"), {Tr(file->name.c_str()), arg}));
@@ -138,20 +173,21 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, const std::str
       parameters.push_back(AsLocalPath(arg));
     }
   }
-  return {std::nullopt, parameters};
+  return {std::nullopt, parameters, given};
 }
 
 void HandleCommandLine(const std::string& program, const std::optional<FileOperand>& file,
-                       const std::vector<KeyHelp>& keys) {
+                       const std::vector<KeyHelp>& keys, const std::vector<OptionHelp>& options) {
   // The toolkit's texts from here on in the user's language: the program's catalogue is named after it.
   SelectMessages(program);
   std::vector<std::string> args = OwnArguments();
-  const CommandLine line = ReadCommandLine(args, program, file, keys);
+  const CommandLine line = ReadCommandLine(args, program, file, keys, options);
   if (line.reply) {
     std::fputs(line.reply->text.c_str(), line.reply->toError ? stderr : stdout);
     std::exit(line.reply->status);
   }
   SetProgramParameters(ExecutableFile().string(), line.parameters);
+  SetProgramOptions(line.options);
 }
 
 }  // namespace tk

@@ -30,7 +30,8 @@
   KEY(F2, "f2", VK_F2, "F2", "", SDLK_F2)                                 \
   KEY(N, "n", 'N', "n", "", 'n')                                          \
   KEY(Y, "y", 'Y', "y", "", 'y')                                          \
-  KEY(Z, "z", 'Z', "z", "", 'z')
+  KEY(Z, "z", 'Z', "z", "", 'z')                                          \
+  KEY(F8, "f8", VK_F8, "F8", "", SDLK_F8)
 
 namespace tk {
 
