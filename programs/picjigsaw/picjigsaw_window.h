@@ -66,6 +66,10 @@ extern std::int32_t dragFromX, dragFromY;
 // for Ctrl+Shift+Z and Ctrl+Y to move again.
 extern std::vector<TPieceMove> movesMade;
 extern std::vector<TPieceMove> movesUndone;
+// Touch play: whether a finger's tap picked the focused piece (the next tap puts it down), and where the
+// last touch pressed.
+extern bool tapPicked;
+extern std::int32_t touchFromX, touchFromY;
 
 void composeBoard();
 bool pieceAt(Tkusok* piece, int X, int Y);
