@@ -65,8 +65,8 @@ async def check_screen(page, name, reference, shots):
     assert fl >= 0 and ft >= 0 and fr <= vw + 0.01 and fb <= vh + 0.01, \
         "%s: the window (%s) runs off the page (%dx%d)" % (name, g["frame"], vw, vh)
     assert g["pixels"] == [width * k, height * k], "%s: canvas of %s, not %d per window pixel" % (name, g["pixels"], k)
-    # Natural: to within half a device pixel and layout's 64th of a CSS pixel (web_window.js, fit).
-    near = 0.5 / dpr + 1 / 64
+    # Natural: to within a third of a device pixel and layout's 64th of a CSS pixel (web_window.js, fit).
+    near = 0.3 / dpr + 1 / 64
     assert shown_w <= natural[0] + near and shown_h <= natural[1] + near, \
         "%s: shown at %.1fx%.1f, larger than its natural %.1fx%.1f" % (name, shown_w, shown_h, *natural)
     # The aspect kept to the CSS pixel each side is rounded to.

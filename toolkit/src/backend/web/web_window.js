@@ -273,11 +273,12 @@ mergeInto(LibraryManager.library, {
         width = Math.max(1, Math.floor(width * f));
         height = Math.max(1, Math.floor(height * f));
       } else {
-        // Layout keeps sizes in 64ths of a CSS pixel. Where the natural size is none (a fractional
-        // density: 367 device pixels at 1.5 are 244.67 CSS px), the canvas takes half a device pixel
-        // more, so that the browser, snapping it to device pixels, gives it every row and column.
+        // Layout keeps sizes in fractions of a CSS pixel (64ths in Chromium and WebKit, 60ths in
+        // Firefox). Where the natural size is no such size (a fractional density: 367 device pixels at
+        // 1.5 are 244.67 CSS px), the canvas takes a third of a device pixel more: a browser that snaps
+        // the size down then still gives it every row and column, and one that rounds it adds none.
         var whole = function(css, pixels) {
-          return Math.round(css * 64) === css * 64 ? css : Math.round((pixels + 0.5) / dpr * 64) / 64;
+          return Math.round(css * 64) === css * 64 ? css : Math.round((pixels + 0.3) / dpr * 64) / 64;
         };
         width = whole(width, w.width * w.scale);
         height = whole(height, w.height * w.scale);
@@ -299,9 +300,19 @@ mergeInto(LibraryManager.library, {
         if (w.scale !== TkWeb.scale()) {
           TkWeb.size(w);
           TkWeb.push(s, [TkWeb.event(TkNumbers.EventType.Expose, w.id, {})]);
-        } else {
-          TkWeb.fit(w);
         }
+      }
+      TkWeb.fitAll(s);
+    },
+
+    // Fits every window; once more when that made the page's scroll bar come or go (the room changed
+    // with it, and no resize tells of that).
+    fitAll: function(s) {
+      var page = document.documentElement;
+      for (var pass = 0; pass < 2; pass++) {
+        var before = page.clientWidth + 'x' + page.clientHeight;
+        for (var id in s.windows) TkWeb.fit(s.windows[id]);
+        if (page.clientWidth + 'x' + page.clientHeight === before) break;
       }
     },
 
@@ -543,7 +554,7 @@ mergeInto(LibraryManager.library, {
     w.context.fillRect(0, 0, w.canvas.width, w.canvas.height);
     s.windows[id] = w;
     (modal ? TkWeb.layer(s) : s.host).appendChild(w.frame);
-    TkWeb.fit(w);  // now that the window has its place on the page
+    TkWeb.fitAll(s);  // now that the window has its place on the page
   },
 
   tkweb_destroy_window__deps: ['$TkWeb'],
