@@ -6,7 +6,7 @@
 //   hicolor/scalable/apps/<name>.svg
 //   web/<name>-192.png, web/<name>-512.png   the installed web page's icons
 //   web/<name>-maskable-512.png              the same, for a launcher that crops icons to its own shape:
-//                                            drawn within the middle 70% on the page's opaque background
+//                                            drawn within its safe circle on the page's opaque background
 #include <zlib.h>
 
 #include <cstdint>
@@ -22,9 +22,10 @@ namespace {
 
 constexpr int kSizes[] = {16, 32, 48, 64, 128, 256};
 constexpr int kWebSizes[] = {192, 512};
-// A maskable icon keeps what matters inside the circle of 80% of its size; the drawing takes 70%, on
-// the web pages' background (web/page.css).
-constexpr int kMaskableSize = 512, kMaskableDrawing = 358;
+// A maskable icon keeps what matters inside the circle of 80% of its size (a launcher's mask may cut
+// the rest): the square drawing, 288 of 512 pixels, has its corners just inside it. On the web pages'
+// background (web/page.css).
+constexpr int kMaskableSize = 512, kMaskableDrawing = 288;
 constexpr std::uint8_t kPageBackground[3] = {0xf4, 0xf4, 0xf2};
 
 // The icon drawn `drawn` pixels wide in the middle of an opaque `size` x `size` square of the page's
