@@ -5,8 +5,9 @@
 // whole page. Pixels reach the canvas at a whole-number scale of device pixels per window pixel. A
 // window wider or taller than the page's room (a phone) is shown smaller to fit, its aspect kept, and
 // fitted again when the page's size changes; input is mapped back to the window's own pixels. A finger
-// or a pen plays as the mouse does, its reports marked as touch (kTouch) for the programs' taps, and
-// the page neither scrolls nor zooms while one plays on a window.
+// or a pen plays as the mouse does, its reports marked as touch (kTouch) for the programs' taps; the
+// canvas takes every touch (page.css: touch-action), so the page neither scrolls nor zooms while a
+// finger plays on a window, a second finger beside it too (the gesture's first touch decides).
 //
 // For screen readers each window carries, beside its canvas and hidden from sight, HTML that says what
 // the canvas shows: the description the toolkit sends (buttons as real buttons, texts, a picture's grid
@@ -89,7 +90,6 @@ mergeInto(LibraryManager.library, {
       if (!s || s.closed) return;
       var p = TkWeb.where(w, ev);
       var mods = TkWeb.modifiers(ev) | TkWeb.touchBit(ev);
-      w.touching = TkWeb.touchBit(ev) !== 0 && (ev.type === 'pointerdown' || (ev.type === 'pointermove' && ev.buttons !== 0));
       var events = [];
       var before = w.buttons, now = ev.buttons;
       if (ev.type === 'pointerdown' && (ev.button >= 0)) now |= [1, 4, 2][ev.button] || 0;
@@ -216,7 +216,6 @@ mergeInto(LibraryManager.library, {
         canvas.addEventListener(type, function(ev) {
           if (type === 'pointerdown' && ev.button === 1) ev.preventDefault();  // no autoscroll
           TkWeb.pointer(w, ev);
-          if (type === 'pointerup' || type === 'pointercancel') w.touching = false;
         });
       });
       canvas.addEventListener('contextmenu', function(ev) { ev.preventDefault(); });
@@ -313,17 +312,6 @@ mergeInto(LibraryManager.library, {
         var before = page.clientWidth + 'x' + page.clientHeight;
         for (var id in s.windows) TkWeb.fit(s.windows[id]);
         if (page.clientWidth + 'x' + page.clientHeight === before) break;
-      }
-    },
-
-    // While a finger plays on a window the page neither scrolls nor zooms, also where another finger
-    // lands beside the window (the canvas's own touch-action covers gestures that start on it).
-    holdTouch: function(s, ev) {
-      for (var id in s.windows) {
-        if (s.windows[id].touching && ev.cancelable) {
-          ev.preventDefault();
-          return;
-        }
       }
     },
 
@@ -496,9 +484,6 @@ mergeInto(LibraryManager.library, {
     };
     listen(document, 'keydown', TkWeb.key);
     listen(window, 'resize', function() { TkWeb.refit(s); });
-    var holdTouch = function(ev) { TkWeb.holdTouch(s, ev); };
-    document.addEventListener('touchmove', holdTouch, {passive: false});
-    s.listeners.push([document, 'touchmove', holdTouch]);
     listen(document, 'keyup', TkWeb.key);
     // The focus going anywhere outside an open box comes back to it: at once when it lands on another
     // element, and after the press when it lands on none (a press on the box's caption).
