@@ -117,6 +117,9 @@ class FirefoxPage(CommonPage):
         await self.wait_for("window.tkPage && tkPage.firstPicture !== null", "the first picture")
         await self.settle()
 
+    async def reload(self):
+        await self.call("browsingContext.reload", context=self.context, wait="complete")
+
     async def set_viewport(self, width, height, scale=1, mobile=False):
         await self.call("browsingContext.setViewport", context=self.context,
                         viewport={"width": width, "height": height}, devicePixelRatio=scale)
@@ -185,6 +188,9 @@ class WebKitPage(CommonPage):
         await self.call("POST", "/url", {"url": url})
         await self.wait_for("window.tkPage && tkPage.firstPicture !== null", "the first picture")
         await self.settle()
+
+    async def reload(self):
+        await self.call("POST", "/refresh")
 
     async def set_viewport(self, width, height, scale=1, mobile=False):
         # The window's outer size: the viewport is what remains inside it (MiniBrowser has no toolbar

@@ -491,6 +491,8 @@ mergeInto(LibraryManager.library, {
     listen(document, 'focusout', function(ev) {
       if (!ev.relatedTarget) setTimeout(function() { TkWeb.holdFocus(s); }, 0);
     });
+    // Firefox takes the focus from a press on what cannot hold it (the box's caption) without a focusout.
+    listen(document, 'mouseup', function() { setTimeout(function() { TkWeb.holdFocus(s); }, 0); });
     listen(window, 'blur', function() {
       var events = [];
       for (var id in s.windows) events.push(TkWeb.event(TkNumbers.EventType.FocusLost, s.windows[id].id, {}));
