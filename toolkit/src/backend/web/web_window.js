@@ -483,8 +483,8 @@ mergeInto(LibraryManager.library, {
       s.listeners.push([target, type, fn]);
     };
     listen(document, 'keydown', TkWeb.key);
-    listen(window, 'resize', function() { TkWeb.refit(s); });
     listen(document, 'keyup', TkWeb.key);
+    listen(window, 'resize', function() { TkWeb.refit(s); });
     // The focus going anywhere outside an open box comes back to it: at once when it lands on another
     // element, and after the press when it lands on none (a press on the box's caption).
     listen(document, 'focusin', function() { TkWeb.holdFocus(s); });
