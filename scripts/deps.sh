@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the programs need, skipping what is present.
-# `--web` adds the browser build's (the WebAssembly compiler, a headless browser, its driver's
-# library): several hundred megabytes that `make run` never needs. `--bench` adds GTK 3's development
+# `--web` adds the browser build's (the WebAssembly compiler, the three browser engines the page tests
+# run in and their drivers: Chromium, Firefox ESR, WebKitGTK's WebDriver with its MiniBrowser; the
+# drivers' websocket library): several hundred megabytes that `make run` never needs. `--bench` adds GTK 3's development
 # files, for the start-up bench's GTK window (tools/bare_gtk_window.cpp, built only when they are there).
 set -euo pipefail
 pkgs=(
@@ -18,7 +19,7 @@ pkgs=(
   orca gir1.2-gtk-3.0
 )
 case "${1:-}" in
-  --web) pkgs+=(emscripten chromium python3-websockets) ;;
+  --web) pkgs+=(emscripten chromium firefox-esr webkit2gtk-driver python3-websockets) ;;
   --bench) pkgs+=(libgtk-3-dev) ;;
 esac
 SUDO=""

@@ -4,6 +4,9 @@
 //   <name>.png                        the 64 x 64 icon
 //   hicolor/<N>x<N>/apps/<name>.png   N = 16, 32, 48, 64, 128, 256
 //   hicolor/scalable/apps/<name>.svg
+//   web/<name>-192.png, web/<name>-512.png   the installed web page's icons
+//   web/<name>-maskable-512.png              the same, for a launcher that crops icons to its own shape:
+//                                            drawn within its safe circle on the page's opaque background
 #include <zlib.h>
 
 #include <cstdint>
@@ -18,6 +21,32 @@
 namespace {
 
 constexpr int kSizes[] = {16, 32, 48, 64, 128, 256};
+constexpr int kWebSizes[] = {192, 512};
+// A maskable icon keeps what matters inside the circle of 80% of its size (a launcher's mask may cut
+// the rest): the square drawing, 288 of 512 pixels, has its corners just inside it. On the web pages'
+// background (web/page.css).
+constexpr int kMaskableSize = 512, kMaskableDrawing = 288;
+constexpr std::uint8_t kPageBackground[3] = {0xf4, 0xf4, 0xf2};
+
+// The icon drawn `drawn` pixels wide in the middle of an opaque `size` x `size` square of the page's
+// background.
+std::vector<std::uint8_t> OnBackground(const std::vector<std::uint8_t>& icon, int drawn, int size) {
+  std::vector<std::uint8_t> out;
+  out.reserve(static_cast<std::size_t>(size) * size * 4);
+  const int at = (size - drawn) / 2;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const bool inside = x >= at && x < at + drawn && y >= at && y < at + drawn;
+      const std::uint8_t* p =
+          inside ? &icon[(static_cast<std::size_t>(y - at) * drawn + (x - at)) * 4] : nullptr;
+      const int a = p ? p[3] : 0;
+      for (int c = 0; c < 3; ++c)
+        out.push_back(static_cast<std::uint8_t>(((p ? p[c] : 0) * a + kPageBackground[c] * (255 - a) + 127) / 255));
+      out.push_back(255);
+    }
+  return out;
+}
+
 
 // --- a PNG writer: RGBA, compressed with zlib, no filtering ---
 
@@ -66,6 +95,8 @@ std::string WriteIcons(const std::string& folder) {
   }
   const std::string scalable = folder + "/hicolor/scalable/apps";
   if (fs::create_directories(scalable, error); error) return "cannot make " + scalable + ": " + error.message();
+  const std::string web = folder + "/web";
+  if (fs::create_directories(web, error); error) return "cannot make " + web + ": " + error.message();
 
   for (const std::string& name : tools::IconPrograms()) {
     for (int size : kSizes) {
@@ -75,6 +106,17 @@ std::string WriteIcons(const std::string& folder) {
       if (failure.empty() && size == 64) failure = tools::WriteOutputFile(folder + "/" + name + ".png", png);
       if (!failure.empty()) return failure;
     }
+    for (int size : kWebSizes) {
+      const auto png = EncodePng(size, size, tools::DrawIcon(name, size));
+      if (std::string failure = tools::WriteOutputFile(web + "/" + name + "-" + std::to_string(size) + ".png", png);
+          !failure.empty())
+        return failure;
+    }
+    const auto maskable = OnBackground(tools::DrawIcon(name, kMaskableDrawing), kMaskableDrawing, kMaskableSize);
+    if (std::string failure = tools::WriteOutputFile(web + "/" + name + "-maskable-512.png",
+                                                     EncodePng(kMaskableSize, kMaskableSize, maskable));
+        !failure.empty())
+      return failure;
     const std::string svg = tools::IconSvg(name);
     if (std::string failure = tools::WriteOutputFile(scalable + "/" + name + ".svg", svg); !failure.empty())
       return failure;

@@ -5,7 +5,8 @@
 // it, Enter or Space lets it go as a release would, Escape puts it back. F2 or Ctrl+N scatters the
 // pieces anew, Ctrl+Z takes back the last piece moved, Ctrl+Shift+Z or Ctrl+Y moves it again. The
 // game is kept after every move and at close, for --resume; F8 shows its number, moves and time and the
-// best results.
+// best results. A finger drags as the mouse does, and taps too: one on a piece
+// picks it, the next puts it down (tapPieces).
 #include "picjigsaw_window.h"
 
 #include <tk/accessibility.h>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -45,6 +47,8 @@ static TKeptFile keptResults("picjigsaw", "results");
 static bool gameWon = false;
 // The built-in picture, which a kept game names as none.
 static const char* const kBuiltInPicture = "d:\\zelvorin\\skprog\\fish.bmp";
+bool tapPicked = false;
+std::int32_t touchFromX = 0, touchFromY = 0;
 
 static const TFormLayout<TForm1> Form1Layout = {
     .Name = "Form1",
@@ -324,6 +328,10 @@ static void endKeyMove() {
 void TForm1::Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
   countTime();
   endKeyMove();  // a press ends a move by keys where the piece lies
+  if (Shift.Contains(ssTouch)) {
+    touchFromX = X;
+    touchFromY = Y;
+  }
   for (int i = 1; i <= 25; i++) {
     if (present(i) && pieceAt(pieces[i], X, Y)) {
       // A second button pressed on a piece during a drag takes that piece from where it lies: the
@@ -351,7 +359,56 @@ void TForm1::Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
   showBoard();
 }
 
+// A finger's tap: a touch let go no further than this from where it pressed, on both axes.
+static constexpr int kTapSlop = 6;
+
+static void testWin();
+
+// What a tap of a finger does beside dragging. With no piece picked by a tap, a tap on a piece picks it
+// (the lowest numbered under the finger, as a press takes) and shows the keyboard's mark on it. With one
+// picked, a tap on it lets it go where it lies; a tap elsewhere on the area puts its centre there, kept
+// within the area, and lets it go there. Let go, it snaps home as a dropped piece does, and the move
+// can be taken back.
+static void tapPieces(int X, int Y) {
+  if (tapPicked && present(focusedPiece)) {
+    Tkusok* piece = pieces[focusedPiece];
+    const int fromX = piece->x, fromY = piece->y;
+    if (!pieceAt(piece, X, Y)) {
+      piece->x = std::clamp(X - 54, 0, 540 - 108);
+      piece->y = std::clamp(Y - 29, 0, 294 - 59);
+    }
+    tapPicked = false;
+    snapPiece(piece);
+    showBoard();
+    announceIfHome(focusedPiece);
+    remember(focusedPiece, fromX, fromY);
+    testWin();
+    return;
+  }
+  for (int i = 1; i <= 25; i++) {
+    if (present(i) && pieceAt(pieces[i], X, Y)) {
+      focusedPiece = i;
+      keysUsed = true;
+      tapPicked = true;
+      showBoard();
+      Form1->Image1->Announce(Spoken("Piece {1} picked.", {IntToStr(i)}));
+      return;
+    }
+  }
+}
+
 void TForm1::Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Shift.Contains(ssTouch) && std::abs(X - touchFromX) <= kTapSlop && std::abs(Y - touchFromY) <= kTapSlop) {
+    // A tap drags nothing: the piece the finger took goes back where it lay, and the tap plays where
+    // the finger pressed.
+    if (dragging) {
+      pieces[selected]->x = dragFromX;
+      pieces[selected]->y = dragFromY;
+      dragging = false;
+    }
+    tapPieces(touchFromX, touchFromY);
+    return;
+  }
   if (dragging) {
     snapPiece(pieces[selected]);
     showBoard();
@@ -433,6 +490,7 @@ static void startGame(TImage* Image1) {
   dragging = false;
   solved = false;
   keyMoving = false;
+  tapPicked = false;
   movesMade.clear();
   movesUndone.clear();
   gameWon = false;
@@ -449,6 +507,7 @@ static void startGame(TImage* Image1) {
 // The keys that change the game end a move under way first, where the piece lies: a drag (which
 // takes no further moves of the pointer until the next press) or a move by keys.
 static void endMoveUnderWay() {
+  tapPicked = false;
   if (dragging) {
     dragging = false;
     remember(selected, dragFromX, dragFromY);
@@ -552,6 +611,7 @@ void TForm1::FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift) {
     case VK_RETURN:
     case VK_SPACE:
       Key = 0;
+      tapPicked = false;
       if (!keysUsed) {
         keysUsed = true;
         showBoard();  // the first key shows the focus mark, whichever it is
@@ -570,6 +630,7 @@ void TForm1::FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift) {
       return;
   }
   keysUsed = true;
+  tapPicked = false;  // the keys take over the piece a tap picked; the next tap picks afresh
   Key = 0;
   if (dx != 0 || dy != 0) {
     Tkusok* piece = pieces[focusedPiece];

@@ -68,6 +68,10 @@ extern TJigsawGame game;
 // for Ctrl+Shift+Z and Ctrl+Y to move again: the game's history.
 extern std::vector<TPieceMove>& movesMade;
 extern std::vector<TPieceMove>& movesUndone;
+// Touch play: whether a finger's tap picked the focused piece (the next tap puts it down), and where the
+// last touch pressed.
+extern bool tapPicked;
+extern std::int32_t touchFromX, touchFromY;
 
 void composeBoard();
 bool pieceAt(Tkusok* piece, int X, int Y);

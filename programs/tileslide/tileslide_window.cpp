@@ -335,7 +335,26 @@ static void showStatistics(TImage* Image1) {
   lastInput.reset();
 }
 
+// A tap of a finger (a touch pressed and released in the same cell, nothing slid meanwhile) on a tile
+// beside the blank slides it into the blank, as the arrow key would. The mouse has no such tap: its
+// press and release on one cell leave the board as it is.
+static void slideTapped(TImage* Image1, int X, int Y) {
+  if (X < 0 || X >= 200 || Y < 0 || Y >= 200) return;
+  const int c = X / 50 + 1, r = Y / 50 + 1;
+  if (c != cellColumn || r != cellRow || !dealt(c, r) || board[c][r]->number == 16) return;
+  static const int kSides[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  for (const auto& side : kSides) {
+    const int c2 = c + side[0], r2 = r + side[1];
+    if (!onBoard(c2, r2) || !dealt(c2, r2) || board[c2][r2]->number != 16) continue;
+    std::vector<TExchange> made;
+    exchange(Image1->Canvas, c, r, c2, r2, &made);
+    remember(std::move(made));
+    return;
+  }
+}
+
 void TForm1::Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Shift.Contains(ssTouch)) slideTapped(Image1, X, Y);
   congratulateIfInOrder();
 }
 

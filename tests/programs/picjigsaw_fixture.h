@@ -55,6 +55,8 @@ class PicjigsawTest : public ::testing::Test {
     focusedPiece = 1;
     keysUsed = false;
     keyMoving = false;
+    tapPicked = false;
+    touchFromX = touchFromY = 0;
     dragFromX = dragFromY = 0;
     movesMade.clear();
     movesUndone.clear();

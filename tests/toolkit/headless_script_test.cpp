@@ -67,9 +67,24 @@ TEST(HeadlessScript, KeysWithCtrlAndAlt) {
   }
 }
 
+// A finger: the left button's press, move and release, each with the touch bit (a move also holds the
+// button, as a finger moves only while it touches); the mouse's steps carry no touch bit.
+TEST(HeadlessScript, TouchStepsCarryTheTouchBit) {
+  const auto events = tk::ParseHeadlessScript("down 5 6 touch; move 7 8 touch; up 7 8 touch; click 1 1; move 2 2", 1);
+  ASSERT_EQ(events.size(), 6u);
+  const std::pair<T, unsigned> expected[] = {{T::MouseDown, tk::kTouch}, {T::MouseMove, tk::kTouch | tk::kLeftHeld},
+                                             {T::MouseUp, tk::kTouch}, {T::MouseDown, 0u}, {T::MouseUp, 0u},
+                                             {T::MouseMove, 0u}};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(events[i].type, expected[i].first) << i;
+    EXPECT_EQ(events[i].shift, expected[i].second) << i;
+    EXPECT_EQ(events[i].button, tk::MouseButton::Left) << i;
+  }
+}
+
 TEST(HeadlessScript, BadStepsAreRefused) {
   for (const char* bad : {"jump 1 2", "click 1", "down 1 2 sideways", "key f1", "key shift+", "key ctrl+",
-                          "key ctrl+a", "key meta+z", "drop", "droptext  "})
+                          "key ctrl+a", "key meta+z", "drop", "droptext  ", "move 1 2 left"})
     EXPECT_THROW(tk::ParseHeadlessScript(bad, 1), tk::Exception) << bad;
 }
 

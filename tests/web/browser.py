@@ -7,6 +7,7 @@ import base64
 import contextlib
 import functools
 import http.server
+import io
 import json
 import os
 import shutil
@@ -44,6 +45,28 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
 
+class _InjectingHandler(_QuietHandler):
+    """Serves each HTML page with `script` run before the page's own (for a browser whose driver has no
+    way to run a script before a page's)."""
+    script = ""
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if not path.endswith(".html") or not os.path.isfile(path):
+            return super().send_head()
+        body = open(path, "rb").read().replace(b"<head>", b"<head><script>" + self.script.encode() + b"</script>", 1)
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return io.BytesIO(body)
+
+
+def injecting(script):
+    """A request handler class that runs `script` in each HTML page before the page's own scripts."""
+    return type("Injecting", (_InjectingHandler,), {"script": script})
+
+
 class Server:
     """`site` served on 127.0.0.1 at a free port by `handler` (a request handler class), until stop()."""
 
@@ -62,9 +85,9 @@ class Server:
 
 
 @contextlib.contextmanager
-def serve(site):
+def serve(site, handler=_QuietHandler):
     """Serves `site` on 127.0.0.1 at a free port; yields the base URL."""
-    server = Server(site)
+    server = Server(site, handler)
     try:
         yield server.url
     finally:
@@ -152,6 +175,49 @@ class Page:
     async def mouse(self, kind, x, y, button="none", buttons=0):
         await self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button, buttons=buttons,
                         clickCount=1 if kind != "mouseMoved" else 0)
+
+    # The calls every engine's page answers (tests/web/engines.py): a pointer's move, press or release
+    # ("move", "down", "up") at CSS pixel (x, y), by the mouse's left button or by a finger.
+    async def pointer(self, kind, x, y, touch=False):
+        if touch:
+            if not getattr(self, "touch_on", False):
+                await self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+                self.touch_on = True
+            if kind == "move" and not getattr(self, "finger_down", False):
+                return  # a finger off the screen has no place
+            self.finger_down = kind != "up"
+            await self.call("Input.dispatchTouchEvent",
+                            type={"down": "touchStart", "move": "touchMove", "up": "touchEnd"}[kind],
+                            touchPoints=[] if kind == "up" else [{"x": x, "y": y}])
+            return
+        held = getattr(self, "held", False)
+        if kind == "down":
+            self.held = True
+            await self.mouse("mousePressed", x, y, "left", 1)
+        elif kind == "up":
+            self.held = False
+            await self.mouse("mouseReleased", x, y, "left", 0)
+        else:
+            await self.mouse("mouseMoved", x, y, "left" if held else "none", 1 if held else 0)
+
+    async def choose_file(self, selector, path):
+        doc = await self.call("DOM.getDocument")
+        node = await self.call("DOM.querySelector", nodeId=doc["root"]["nodeId"], selector=selector)
+        await self.call("DOM.setFileInputFiles", nodeId=node["nodeId"], files=[os.path.abspath(path)])
+
+    async def screenshot(self):
+        """The viewport as PNG bytes, in device pixels."""
+        return base64.b64decode((await self.call("Page.captureScreenshot", format="png"))["data"])
+
+    async def set_viewport(self, width, height, scale=1, mobile=False):
+        """A screen of `width` x `height` CSS pixels at `scale` device pixels each; `mobile`: a phone's
+        (touch, and the page's viewport meta tag in force)."""
+        await self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale,
+                        mobile=mobile, screenOrientation={"type": "portraitPrimary" if height >= width
+                                                          else "landscapePrimary", "angle": 0 if height >= width else 90})
+        if mobile:
+            await self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+            self.touch_on = True
 
     async def key(self, name):
         """Presses and releases a key: "Enter", "Escape", "Space", "Tab", an arrow ("Left"), "F2" or a

@@ -16,6 +16,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
+import engines  # noqa: E402
 import page_test  # noqa: E402
 
 # What is shown after the reload: the first picture, or for bmpshow the picture a press on the button
@@ -90,6 +91,39 @@ async def run(program, args):
     print("%s: the page starts again offline, as the headless back end draws it" % program)
 
 
+async def run_engine(program, args):
+    """The same in a browser whose automation emulates no network (Firefox, WebKitGTK): the site's server
+    stops, so that nothing but the service worker can answer the reload."""
+    handler = [browser.injecting(page_test.FIXED_CLOCK_JS)] if args.engine == "webkit" else []
+    with tempfile.TemporaryDirectory(prefix="tk-web-offline-") as workdir:
+        server = browser.Server(args.site, *handler)
+        try:
+            async with engines.launch(args.engine) as page:
+                page.program = program
+                page.scale = 1
+                await page.open("%s/%s.html" % (server.url, program), before_load=page_test.FIXED_CLOCK_JS)
+                await page.wait_for("navigator.serviceWorker.controller !== null",
+                                    "the service worker to control the page")
+                server.stop()
+                probe = await page.eval("fetch('%s/network-probe', {cache: 'no-store'}).then(() => 'answered',"
+                                        " () => 'failed')" % server.url, await_promise=True)
+                assert probe == "failed", "the server still answers the page"
+                await page.eval("window.tkBeforeReload = true")
+                await page.reload()
+                await page.wait_for("!window.tkBeforeReload && window.tkPage && tkPage.firstPicture !== null",
+                                    "the first picture after the reload, offline")
+                await page.settle()
+                failure = await page.eval("document.getElementById('failure').hidden ? '' :"
+                                          " document.getElementById('failure').textContent")
+                assert not failure, "the page failed offline: %s" % failure
+                await page_test.drive(page, STEPS[program])
+                reference = page_test.headless_pixels(program, args, STEPS[program], None, workdir)[0]
+                page_test.check("offline, after the reload", await page_test.window_pixels(page), reference)
+        finally:
+            server.stop()
+    print("%s: the page starts again offline in %s, as the headless back end draws it" % (program, args.engine))
+
+
 CACHES = "caches.keys().then(k => k.filter(n => n.startsWith('tk-site-')))"
 
 
@@ -147,9 +181,14 @@ async def update(program, args):
 
 
 def main():
-    args = page_test.program_arguments(STEPS, "sw.js", lambda parser: parser.add_argument(
-        "--update", action="store_true", help="check that an update replaces the cached files"))
-    asyncio.run(update(args.program, args) if args.update else run(args.program, args))
+    def more(parser):
+        parser.add_argument("--update", action="store_true", help="check that an update replaces the cached files")
+        parser.add_argument("--engine", choices=engines.ENGINES, default="chromium")
+    args = page_test.program_arguments(STEPS, "sw.js", more)
+    if args.engine != "chromium":
+        asyncio.run(run_engine(args.program, args))
+    else:
+        asyncio.run(update(args.program, args) if args.update else run(args.program, args))
 
 if __name__ == "__main__":
     main()

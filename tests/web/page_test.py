@@ -9,6 +9,7 @@ Usage: page_test.py PROGRAM --site build-web/site --bin build/bin --clock libtk_
 """
 import argparse
 import asyncio
+import math
 import os
 import subprocess
 import sys
@@ -16,6 +17,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
+import engines  # noqa: E402
 
 # The wall clock both sides read, so tileslide deals the same board (2026-01-01 10:20:30.123 UTC).
 FIXED_CLOCK_MS = 1767262830123
@@ -105,7 +107,7 @@ def headless_script(steps):
     parts = []
     for step in steps:
         if step[0] in ("move", "down", "up"):
-            parts.append("%s %d %d" % step)
+            parts.append("%s %d %d" % step[:3] + (" touch" if step[3:] == ("touch",) else ""))
         elif step[0] == "key":
             parts.append("key " + step[1])
         elif step[0] == "choose":
@@ -125,22 +127,38 @@ def headless_pixels(program, args, steps, drive_root, workdir):
     return browser.read_bmp(shot), run.stderr
 
 
-async def drive(page, steps):
+async def window_on_page(page):
+    """Where the main window's pixels lie on the page: a function from window pixel (x, y) to a point
+    on the page in whole CSS pixels (what every engine's input can reach) over that pixel or, where the
+    window is shown smaller than its natural size, the nearest after it, and the window pixel under that
+    point. The canvas shows each window pixel over the same share of it."""
     rect = await page.canvas_rect()
-    held = False
+    size = await page.eval("(() => { const c = document.querySelector('#window-host canvas');"
+                           " return [c.width, c.height]; })()")
+    width, height = size[0] // page.scale, size[1] // page.scale
+    sx, sy = width / rect["width"], height / rect["height"]
+
+    def at(x, y):
+        cx = math.ceil(rect["left"] + x / sx - 1e-9)
+        cy = math.ceil(rect["top"] + y / sy - 1e-9)
+        return cx, cy, math.floor((cx - rect["left"]) * sx), math.floor((cy - rect["top"]) * sy)
+    return at
+
+
+async def drive(page, steps):
+    """Plays `steps` on the page; returns them as played: each pointer step at the window pixel under the
+    point it was given at (the same pixel where the window shows at its natural size)."""
+    at = await window_on_page(page)
+    played = []
     for step in steps:
         kind = step[0]
         if kind in ("move", "down", "up"):
-            x, y = rect["left"] + step[1] + 0.5, rect["top"] + step[2] + 0.5
-            if kind == "down":
-                held = True
-                await page.mouse("mousePressed", x, y, "left", 1)
-            elif kind == "up":
-                held = False
-                await page.mouse("mouseReleased", x, y, "left", 0)
-            else:
-                await page.mouse("mouseMoved", x, y, "left" if held else "none", 1 if held else 0)
-        elif kind == "key":
+            x, y, wx, wy = at(step[1], step[2])
+            played.append((kind, wx, wy) + tuple(step[3:]))
+            await page.pointer(kind, x, y, touch=step[3:] == ("touch",))
+        else:
+            played.append(step)
+        if kind == "key":
             await page.key(step[1])
         elif kind == "choose":
             await choose(page, step[1])
@@ -156,13 +174,12 @@ async def drive(page, steps):
     if any(s[0] == "box" for s in steps):
         gone = await page.eval("!document.querySelector('.tk-box')")
         assert gone, "the box is still open after Enter"
+    return played
 
 
 async def choose(page, path):
     """Hands `path` to the page's file chooser, as a user picking it would."""
-    doc = await page.call("DOM.getDocument")
-    node = await page.call("DOM.querySelector", nodeId=doc["root"]["nodeId"], selector="#picture-file")
-    await page.call("DOM.setFileInputFiles", nodeId=node["nodeId"], files=[os.path.abspath(path)])
+    await page.choose_file("#picture-file", path)
     await page.wait_for("document.getElementById('picture-status').textContent", "the chosen file")
 
 
@@ -192,7 +209,9 @@ def check(what, page_pixels, reference):
 
 
 async def run(program, args):
-    with tempfile.TemporaryDirectory(prefix="tk-web-") as workdir, browser.serve(args.site) as base:
+    # A browser whose driver runs no script of ours before the page's gets the fixed clock from the server.
+    handler = [browser.injecting(FIXED_CLOCK_JS)] if args.engine == "webkit" else []
+    with tempfile.TemporaryDirectory(prefix="tk-web-") as workdir, browser.serve(args.site, *handler) as base:
         drive_root = None
         if program == "bmpshow":
             drive_root = os.path.join(workdir, "drives")
@@ -200,14 +219,14 @@ async def run(program, args):
             broken = os.path.join(drive_root, "c", "bitmap3.bmp")
             with open(broken, "wb") as f:
                 f.write(BROKEN_BMP)
-        async with browser.chromium(args.scale) as page:
+        async with engines.launch(args.engine, args.scale) as page:
             page.program = program
             page.scale = args.scale
             await page.open("%s/%s.html" % (base, program), before_load=FIXED_CLOCK_JS)
             first = await window_pixels(page)
             check("first picture", first, headless_pixels(program, args, [], drive_root, workdir)[0])
             steps = CASES[program](first, broken if program == "bmpshow" else None)
-            await drive(page, steps)
+            steps = await drive(page, steps)
             reference, stderr = headless_pixels(program, args, steps, drive_root, workdir)
             after = await window_pixels(page)
             check("after the input", after, reference)
@@ -224,7 +243,7 @@ async def run(program, args):
                     raise AssertionError("%s changed nothing on the page" % [s[1] for s in phase])
             if program == "picjigsaw":
                 await chosen_picture_starts_a_new_game(page, args, steps, workdir)
-    print("%s: the page matches the headless back end" % program)
+    print("%s: the page matches the headless back end in %s" % (program, args.engine))
 
 
 def program_arguments(programs, built, more=lambda parser: None):
@@ -245,8 +264,10 @@ def program_arguments(programs, built, more=lambda parser: None):
 
 
 def main():
-    args = program_arguments(CASES, "{program}.js",
-                             lambda parser: parser.add_argument("--scale", type=int, default=1))
+    def more(parser):
+        parser.add_argument("--scale", type=int, default=1)
+        parser.add_argument("--engine", choices=engines.ENGINES, default="chromium")
+    args = program_arguments(CASES, "{program}.js", more)
     asyncio.run(run(args.program, args))
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
+import engines  # noqa: E402
 import page_test  # noqa: E402
 
 GOOD = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "drives", "c", "bitmap3.bmp")
@@ -80,21 +81,22 @@ async def focus_in_box(page):
 
 
 async def press(page, x, y):
-    await page.mouse("mousePressed", x, y, "left", 1)
-    await page.mouse("mouseReleased", x, y, "left", 0)
+    await page.pointer("down", x, y)
+    await page.pointer("up", x, y)
     await page.settle()
     await page.settle()
 
 
 async def run(program, args):
     said = STATUS[program]
-    with tempfile.TemporaryDirectory(prefix="tk-web-") as workdir, browser.serve(args.site) as base:
+    handler = [browser.injecting(page_test.FIXED_CLOCK_JS)] if args.engine == "webkit" else []
+    with tempfile.TemporaryDirectory(prefix="tk-web-") as workdir, browser.serve(args.site, *handler) as base:
         broken = os.path.join(workdir, "pokazený.bmp")
         with open(broken, "wb") as f:
             f.write(page_test.BROKEN_BMP)
         good = os.path.join(workdir, "c:obrázok.bmp")
         shutil.copyfile(GOOD, good)
-        async with browser.chromium() as page:
+        async with engines.launch(args.engine) as page:
             page.program = program
             page.scale = 1
             await page.open("%s/%s.html" % (base, program), before_load=page_test.FIXED_CLOCK_JS)
@@ -133,11 +135,13 @@ async def run(program, args):
             reference, box = desktop(program, args, "drop pokazený.bmp; key enter; drop ./c:obrázok.bmp", workdir)
             assert box == desktop_text, box
             page_test.check("the chosen picture", await page_test.window_pixels(page), reference)
-    print("%s: a chosen file is named as chosen, its fate told, and the box keeps the focus" % program)
+    print("%s: a chosen file is named as chosen, its fate told, and the box keeps the focus in %s" % (
+        program, args.engine))
 
 
 def main():
-    args = page_test.program_arguments(STATUS, "{program}.js")
+    args = page_test.program_arguments(STATUS, "{program}.js", lambda parser: parser.add_argument(
+        "--engine", choices=engines.ENGINES, default="chromium"))
     asyncio.run(run(args.program, args))
 
 

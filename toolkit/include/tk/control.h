@@ -17,7 +17,8 @@ enum class Key;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
-enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+// ssTouch: the press, move or release came from a finger or a pen, where the back end can tell (the page).
+enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble, ssTouch };
 
 // A set of TShiftStateItem, as the mouse handlers receive it.
 class TShiftState {

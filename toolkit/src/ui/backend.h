@@ -30,6 +30,7 @@ enum ShiftBits : unsigned {
   kRightHeld = 1u << 4,
   kMiddleHeld = 1u << 5,
   kDouble = 1u << 6,
+  kTouch = 1u << 7,  // the pointer is a finger or a pen on a touch screen (the browser's pointer type)
 };
 
 struct Event {

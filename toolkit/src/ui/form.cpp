@@ -31,7 +31,8 @@ static_assert(mbLeft == static_cast<int>(tk::MouseButton::Left) &&
               mbMiddle == static_cast<int>(tk::MouseButton::Middle));
 static_assert(tk::kShift == 1u << ssShift && tk::kAlt == 1u << ssAlt && tk::kCtrl == 1u << ssCtrl &&
               tk::kLeftHeld == 1u << ssLeft && tk::kRightHeld == 1u << ssRight &&
-              tk::kMiddleHeld == 1u << ssMiddle && tk::kDouble == 1u << ssDouble);
+              tk::kMiddleHeld == 1u << ssMiddle && tk::kDouble == 1u << ssDouble &&
+              tk::kTouch == 1u << ssTouch);
 static_assert(std::is_same_v<tk::WindowId, int>, "TForm::Window() hands out the back end's id");
 
 tk::Size Extent(const std::vector<std::unique_ptr<TControl>>& controls) {

@@ -63,7 +63,9 @@ std::vector<Event> ParseHeadlessScript(const std::string& script, WindowId w) {
     auto button = [&](Event& ev) {
       std::string b;
       if (in.next(b)) {
-        if (b == "right")
+        if (b == "touch")
+          ev.shift |= kTouch;  // a finger: the left button's press
+        else if (b == "right")
           ev.button = MouseButton::Right;
         else if (b == "middle")
           ev.button = MouseButton::Middle;
@@ -88,6 +90,11 @@ std::vector<Event> ParseHeadlessScript(const std::string& script, WindowId w) {
     } else if (verb == "move") {
       e.type = Event::Type::MouseMove;
       point(e);
+      std::string by;
+      if (in.next(by)) {
+        if (by != "touch") throw Exception("Expected \"touch\" or nothing after X Y in \"" + step + "\"");
+        e.shift |= kTouch | kLeftHeld;  // a finger moves only while it touches
+      }
       events.push_back(e);
     } else if (verb == "key") {
       // Keys go to the active window: the newest modal box if one is open.

@@ -1,6 +1,7 @@
 // The headless back end's input script (TK_HEADLESS_EVENTS): steps separated by ';', each a verb and its
 // words, in client coordinates:
-//   "down X Y [left|right|middle]", "up X Y [button]", "click X Y [button]", "move X Y",
+//   "down X Y [left|right|middle|touch]", "up X Y [button]", "click X Y [button]", "move X Y [touch]"
+//   (touch: a finger, the left button with the touch bit),
 //   "key [shift+][ctrl+][alt+]NAME" (the modifiers in any order; NAME as the key table's script column
 //   gives it, ui/keys.h), "drop FILE...", "droptext TEXT",
 //   "activate CONTROL" (a screen reader's press of a button of the active window), "close".

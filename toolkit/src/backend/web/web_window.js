@@ -2,7 +2,12 @@
 // queued for the program, and the wait that suspends it (Asyncify) until input arrives.
 //
 // Module.tkHost is the element the main window goes into; message boxes open in a layer over the
-// whole page. Pixels reach the canvas at a whole-number scale of device pixels per window pixel.
+// whole page. Pixels reach the canvas at a whole-number scale of device pixels per window pixel. A
+// window wider or taller than the page's room (a phone) is shown smaller to fit, its aspect kept, and
+// fitted again when the page's size changes; input is mapped back to the window's own pixels. A finger
+// or a pen plays as the mouse does, its reports marked as touch (kTouch) for the programs' taps; the
+// canvas takes every touch (page.css: touch-action), so the page neither scrolls nor zooms while a
+// finger plays on a window, a second finger beside it too (the gesture's first touch decides).
 //
 // For screen readers each window carries, beside its canvas and hidden from sight, HTML that says what
 // the canvas shows: the description the toolkit sends (buttons as real buttons, texts, a picture's grid
@@ -26,6 +31,11 @@ mergeInto(LibraryManager.library, {
     modifiers: function(ev) {
       var bits = TkNumbers.ShiftBits;
       return (ev.shiftKey ? bits.kShift : 0) | (ev.altKey ? bits.kAlt : 0) | (ev.ctrlKey ? bits.kCtrl : 0);
+    },
+
+    // The touch bit of a pointer report: a finger or a pen, as against a mouse.
+    touchBit: function(ev) {
+      return ev.pointerType === 'touch' || ev.pointerType === 'pen' ? TkNumbers.ShiftBits.kTouch : 0;
     },
 
     // The held-button bits from a DOM button mask (1 left, 2 right, 4 middle).
@@ -79,7 +89,7 @@ mergeInto(LibraryManager.library, {
       var s = TkWeb.state();
       if (!s || s.closed) return;
       var p = TkWeb.where(w, ev);
-      var mods = TkWeb.modifiers(ev);
+      var mods = TkWeb.modifiers(ev) | TkWeb.touchBit(ev);
       var events = [];
       var before = w.buttons, now = ev.buttons;
       if (ev.type === 'pointerdown' && (ev.button >= 0)) now |= [1, 4, 2][ev.button] || 0;
@@ -225,17 +235,95 @@ mergeInto(LibraryManager.library, {
     },
 
     // The canvas holds scale x scale device pixels per window pixel and takes the CSS size that
-    // makes them whole device pixels.
+    // makes them whole device pixels (fit then makes it smaller where the page has no room for it).
     size: function(w) {
-      var k = TkWeb.scale(), dpr = window.devicePixelRatio || 1;
+      var k = TkWeb.scale();
       w.scale = k;
       w.canvas.width = w.width * k;
       w.canvas.height = w.height * k;
-      w.canvas.style.width = (w.width * k / dpr) + 'px';
-      w.canvas.style.height = (w.height * k / dpr) + 'px';
       w.context = w.canvas.getContext('2d', {alpha: false});
       w.context.imageSmoothingEnabled = false;
       w.staging = null;
+      TkWeb.fit(w);
+    },
+
+    // The CSS pixels a window's canvas may take: the page's width and height less what stands around
+    // the window (for the main window the page's side margins, what lies above it and the frame; for a
+    // box the frame and a margin all round). Measured from the styles, so a hidden window is measured too.
+    room: function(w) {
+      var px = function(el, names) {
+        var st = getComputedStyle(el), sum = 0;
+        for (var i = 0; i < names.length; i++) sum += parseFloat(st[names[i]]) || 0;
+        return sum;
+      };
+      var frameX = px(w.frame, ['paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth']);
+      var caption = w.frame.querySelector('.tk-caption');
+      var frameY = px(w.frame, ['paddingTop', 'paddingBottom', 'borderTopWidth', 'borderBottomWidth']) +
+                   (caption ? px(caption, ['height', 'marginTop', 'marginBottom']) : 0);
+      var page = document.documentElement;
+      var viewW = page.clientWidth || window.innerWidth, viewH = page.clientHeight || window.innerHeight;
+      if (w.modal) return {width: viewW - frameX - 16, height: viewH - frameY - 16};
+      var box = w.frame.parentElement && w.frame.parentElement.parentElement;
+      var sideX = box ? px(box, ['paddingLeft', 'paddingRight']) : 0;
+      var top = w.frame.parentElement ? w.frame.parentElement.getBoundingClientRect().top + window.scrollY : 0;
+      return {width: viewW - sideX - frameX, height: viewH - top - frameY};
+    },
+
+    // Shows the canvas at its natural size (a device pixel a canvas pixel) where that fits the page's
+    // room, else as large as fits with its aspect kept. The canvas keeps its pixels either way.
+    fit: function(w) {
+      var dpr = window.devicePixelRatio || 1;
+      var width = w.width * w.scale / dpr, height = w.height * w.scale / dpr;
+      var room = w.frame.parentElement ? TkWeb.room(w) : {width: width, height: height};
+      var f = Math.min(1, room.width / width, room.height / height);
+      if (!(f > 0.05)) f = f > 0 ? 0.05 : 1;  // a page too small to measure keeps a visible window
+      w.fitted = f < 1;
+      if (f < 1) {
+        // Whole CSS pixels, so that the frame's edges stay sharp.
+        width = Math.max(1, Math.floor(width * f));
+        height = Math.max(1, Math.floor(height * f));
+      } else {
+        // Layout keeps sizes in fractions of a CSS pixel (64ths in Chromium and WebKit, 60ths in
+        // Firefox). Where the natural size is no such size (a fractional density: 367 device pixels at
+        // 1.5 are 244.67 CSS px), the canvas takes a third of a device pixel more: a browser that snaps
+        // the size down then still gives it every row and column, and one that rounds it adds none.
+        var whole = function(css, pixels) {
+          return Math.round(css * 64) === css * 64 ? css : Math.round((pixels + 0.3) / dpr * 64) / 64;
+        };
+        width = whole(width, w.width * w.scale);
+        height = whole(height, w.height * w.scale);
+      }
+      w.canvas.style.width = width + 'px';
+      w.canvas.style.height = height + 'px';
+      // At its natural size each canvas pixel is a device pixel; at a fractional density the CSS size
+      // can be a hair over the device pixels (above), and only the nearest pixel keeps each one whole.
+      // Shown smaller, the picture is smoothed.
+      w.canvas.style.imageRendering = w.fitted ? 'auto' : 'pixelated';
+      w.canvas.classList.toggle('tk-fitted', w.fitted);
+    },
+
+    // The page's size changed (a phone turned, the browser window resized, the zoom changed): each
+    // window is fitted again; at a new density the canvas is made anew and the program draws it again.
+    refit: function(s) {
+      for (var id in s.windows) {
+        var w = s.windows[id];
+        if (w.scale !== TkWeb.scale()) {
+          TkWeb.size(w);
+          TkWeb.push(s, [TkWeb.event(TkNumbers.EventType.Expose, w.id, {})]);
+        }
+      }
+      TkWeb.fitAll(s);
+    },
+
+    // Fits every window; once more when that made the page's scroll bar come or go (the room changed
+    // with it, and no resize tells of that).
+    fitAll: function(s) {
+      var page = document.documentElement;
+      for (var pass = 0; pass < 2; pass++) {
+        var before = page.clientWidth + 'x' + page.clientHeight;
+        for (var id in s.windows) TkWeb.fit(s.windows[id]);
+        if (page.clientWidth + 'x' + page.clientHeight === before) break;
+      }
     },
 
     layer: function(s) {
@@ -429,12 +517,15 @@ mergeInto(LibraryManager.library, {
     };
     listen(document, 'keydown', TkWeb.key);
     listen(document, 'keyup', TkWeb.key);
+    listen(window, 'resize', function() { TkWeb.refit(s); });
     // The focus going anywhere outside an open box comes back to it: at once when it lands on another
     // element, and after the press when it lands on none (a press on the box's caption).
     listen(document, 'focusin', function() { TkWeb.holdFocus(s); });
     listen(document, 'focusout', function(ev) {
       if (!ev.relatedTarget) setTimeout(function() { TkWeb.holdFocus(s); }, 0);
     });
+    // Firefox takes the focus from a press on what cannot hold it (the box's caption) without a focusout.
+    listen(document, 'mouseup', function() { setTimeout(function() { TkWeb.holdFocus(s); }, 0); });
     listen(window, 'blur', function() {
       var events = [];
       for (var id in s.windows) events.push(TkWeb.event(TkNumbers.EventType.FocusLost, s.windows[id].id, {}));
@@ -483,6 +574,7 @@ mergeInto(LibraryManager.library, {
     w.context.fillRect(0, 0, w.canvas.width, w.canvas.height);
     s.windows[id] = w;
     (modal ? TkWeb.layer(s) : s.host).appendChild(w.frame);
+    TkWeb.fitAll(s);  // now that the window has its place on the page
   },
 
   tkweb_destroy_window__deps: ['$TkWeb'],
