@@ -613,6 +613,8 @@ class AtspiBridge final : public Bridge {
     listeners_.reset();
     if (resendSource_ != 0) g_source_remove(resendSource_);
     if (lingerSource_ != 0) g_source_remove(lingerSource_);
+    if (pendingActivation_ != 0) g_source_remove(pendingActivation_);
+    if (refocusSource_ != 0) g_source_remove(refocusSource_);
     g_bridge = nullptr;
   }
 
@@ -663,6 +665,33 @@ class AtspiBridge final : public Bridge {
   }
 
   void windowFocused(WindowId id, bool focused) override {
+    Node* frame = find(id);
+    if (!frame) return;
+    // A window that takes the keyboard back as a box closes is told active a moment later: a screen
+    // reader still busy with the key that closed the box then finds no other window active, and hears
+    // the window's coming back with its focus rather than moving there without a word.
+    if (pendingActivation_ != 0) {
+      g_source_remove(pendingActivation_);
+      pendingActivation_ = 0;
+    }
+    if (focused && !frame->active && lingerSource_ != 0) {
+      pendingWindow_ = id;
+      pendingActivation_ = g_timeout_add(
+          kReturnDelayMs,
+          [](gpointer self) -> gboolean {
+            auto* bridge = static_cast<AtspiBridge*>(self);
+            bridge->pendingActivation_ = 0;
+            bridge->activate(bridge->pendingWindow_, true);
+            return G_SOURCE_REMOVE;
+          },
+          this);
+      dirty_ = true;
+      return;
+    }
+    activate(id, focused);
+  }
+
+  void activate(WindowId id, bool focused) {
     Node* frame = find(id);
     if (!frame || frame->active == focused) return;
     dirty_ = true;
@@ -904,6 +933,13 @@ class AtspiBridge final : public Bridge {
   void resendStanding() {
     for (auto& [id, frame] : frames_) {
       if (!frame->active) continue;
+      // The frame is said to have come as well: a screen reader that took a new object for one it knew
+      // had gone (Orca 48 keeps such a list by its own objects' addresses, and lets it go when the tree
+      // changes) looks at it afresh.
+      const auto& siblings = root_->children;
+      const auto at = std::find(siblings.begin(), siblings.end(), frame);
+      g_signal_emit_by_name(root_->object, "children-changed::add", static_cast<guint>(at - siblings.begin()),
+                            frame->object);
       atk_object_notify_state_change(frame->object, ATK_STATE_ACTIVE, TRUE);
       g_signal_emit_by_name(frame->object, "activate");
       if (Node* n = frame->focus) {
@@ -912,6 +948,22 @@ class AtspiBridge final : public Bridge {
         atk_object_notify_state_change(n->object, ATK_STATE_FOCUSED, TRUE);
       }
     }
+    // The focus once more a little later, once a reader has looked at the tree afresh: one that already
+    // holds it takes this as nothing new; one that had taken it for gone hears it now.
+    if (refocusSource_ == 0)
+      refocusSource_ = g_timeout_add(
+          kRefocusDelayMs,
+          [](gpointer self) -> gboolean {
+            auto* bridge = static_cast<AtspiBridge*>(self);
+            bridge->refocusSource_ = 0;
+            for (auto& [id, frame] : bridge->frames_)
+              if (Node* n = frame->focus; n && frame->active) {
+                atk_object_notify_state_change(n->object, ATK_STATE_FOCUSED, TRUE);
+                bridge->dirty_ = true;
+              }
+            return G_SOURCE_REMOVE;
+          },
+          this);
   }
 
   // Completes the iteration the watch was serving, dispatches whatever is ready, then opens the next
@@ -964,6 +1016,11 @@ class AtspiBridge final : public Bridge {
   std::vector<Node*> closing_;  // boxes gone, their frames still on the bus a moment
   guint lingerSource_ = 0;
   static constexpr guint kBoxLingerMs = 1000;
+  guint pendingActivation_ = 0;  // a window's activation held back as a box closed
+  WindowId pendingWindow_ = 0;
+  static constexpr guint kReturnDelayMs = 300;
+  guint refocusSource_ = 0;
+  static constexpr guint kRefocusDelayMs = 700;
   static constexpr guint kResendDelayMs = 100;
 };
 
