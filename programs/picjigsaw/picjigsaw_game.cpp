@@ -8,7 +8,6 @@ namespace {
 
 // Moves kept to take back or make again, each list at most; a longer game keeps its last ones.
 constexpr std::size_t kKeptMoves = 1'000;
-constexpr std::int64_t kMaxCount = std::int64_t{1} << 50;
 constexpr std::size_t kMaxPath = 4096;
 
 void WriteMoves(TKeptWriter& w, const char* key, const std::vector<TPieceMove>& moves) {
@@ -74,9 +73,7 @@ int PiecesHome(const TJigsawGame& game) {
 std::string WriteJigsaw(const TJigsawGame& game) {
   TKeptWriter w;
   w.Text("desktop-trio", "picjigsaw 1");
-  w.Number("number", game.counts.number);
-  w.Number("moves", game.counts.moves);
-  w.Number("played-ms", game.counts.playedMs);
+  WriteCounts(w, game.counts);
   w.Text("picture", game.picture.empty() ? "-" : game.picture);
   for (int i = 1; i <= 25; i++) {
     const TPiecePlace& p = game.pieces[i];
@@ -92,9 +89,7 @@ TJigsawGame ReadJigsaw(std::string_view bytes) {
   TKeptReader r(bytes);
   r.Expect("desktop-trio picjigsaw 1");
   TJigsawGame game;
-  game.counts.number = static_cast<std::uint32_t>(r.Number("number", 0, kJigsawGames - 1));
-  game.counts.moves = r.Number("moves", 0, kMaxCount);
-  game.counts.playedMs = r.Number("played-ms", 0, kMaxCount);
+  game.counts = ReadCounts(r, kJigsawGames);
   game.picture = r.Text("picture", kMaxPath);
   if (game.picture == "-") {
     game.picture.clear();

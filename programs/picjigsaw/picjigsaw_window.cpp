@@ -15,7 +15,6 @@
 #include <tk/kept_game.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -42,7 +41,7 @@ std::vector<TPieceMove>& movesUndone = game.history.undone;
 
 // The game kept for --resume, and the results kept across games.
 static TKeptFile keptGame("picjigsaw", "game");
-static TKeptFile keptResults("picjigsaw", "results");
+static TKeptResults keptResults("picjigsaw");
 // The game under way has been won: it leaves nothing to continue.
 static bool gameWon = false;
 // The built-in picture, which a kept game names as none.
@@ -141,18 +140,10 @@ static TJigsawGame& shownGame() {
   return game;
 }
 
-// Playing time: the time between one input and the next, each pause counted up to half a minute (a
-// player away counts no longer); a box's time is left out.
-static std::optional<std::chrono::steady_clock::time_point> lastInput;
+// Playing time, counted at each input (TPlayClock), a box's time left out.
+static TPlayClock playClock;
 
-static void countTime() {
-  const auto now = std::chrono::steady_clock::now();
-  if (lastInput) {
-    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(now - *lastInput).count();
-    if (gap >= 0 && gap < 30'000) game.counts.playedMs += gap;
-  }
-  lastInput = now;
-}
+static void countTime() { playClock.Count(game.counts.playedMs); }
 
 // Keeps the game for --resume (flushed to the disk at close; after a move the rename is enough for a
 // program killed): every piece made, not yet won. A picture whose name holds a line break
@@ -166,20 +157,7 @@ static void keepGame(bool sync = false) {
   keptGame.Write(WriteJigsaw(shown), sync);
 }
 
-static TGameStatistics readResults() {
-  TGameStatistics stats;
-  keptResults.Read(4096, [&](std::string_view bytes) { stats = ReadStatistics(bytes); });
-  return stats;
-}
-
-std::string KeptResultsText() { return StatisticsText(nullptr, readResults()) + "\n"; }
-
-// A game scattered: one more started.
-static void countStart() {
-  TGameStatistics stats = readResults();
-  stats.started += 1;
-  keptResults.Write(WriteStatistics(stats));
-}
+std::string KeptResultsText() { return keptResults.Text(); }
 
 // The kept game in place of a scatter, when there is one to take: its picture cut into the pieces, each
 // put where it lay. A picture gone since is said in a box, and the built-in one takes its place.
@@ -208,7 +186,7 @@ static bool resumeKept(TImage* Image1) {
     pieces[i]->y = game.pieces[i].y;
     homeWhenLetGo[i] = game.pieces[i].homeWhenLetGo;
   }
-  lastInput.reset();
+  playClock.Pause();
   showBoard();
   return true;
 }
@@ -220,7 +198,7 @@ void TForm1::FormCreate(TObject* Sender) {
   solved = false;
   gameWon = false;
   game = TJigsawGame();
-  lastInput.reset();
+  playClock.Pause();
   if (FindCmdLineSwitch("--resume") && resumeKept(Image1)) return;
   sourcePicture = new TBitmap;
   sourcePicture->LoadFromFile(pictureFile);
@@ -229,7 +207,7 @@ void TForm1::FormCreate(TObject* Sender) {
     RandSeed = ScatterSeed(game.counts.number);
   }
   cutAndScatter(Image1);
-  countStart();
+  keptResults.CountStart();
 }
 
 // The pieces cut from sourcePicture, scattered and drawn on the image.
@@ -454,21 +432,19 @@ static void testWin() {
   if (firstWin) {
     gameWon = true;
     keptGame.Remove();
-    TGameStatistics stats = readResults();
-    best = RecordWin(stats, game.counts.moves, game.counts.playedMs);
-    keptResults.Write(WriteStatistics(stats));
+    best = keptResults.CountWin(game.counts.moves, game.counts.playedMs);
   }
   ShowMessage("Gratulujem k vyhre.");
-  lastInput.reset();
+  playClock.Pause();
   if (firstWin) Form1->Image1->Announce(WinAnnouncement(game.counts.moves, game.counts.playedMs, best));
 }
 
 // F8: the game's number, moves and time and the kept results, in a box and to screen readers.
 static void showStatistics(TImage* Image1) {
-  const std::string text = StatisticsText(&game.counts, readResults());
+  const std::string text = StatisticsText(&game.counts, keptResults.Read());
   Image1->Announce(text);
   ShowMessage(text);
-  lastInput.reset();
+  playClock.Pause();
 }
 
 // A piece moved by keys is let go as a release lets a dragged one go: it snaps home when near.
@@ -496,12 +472,12 @@ static void startGame(TImage* Image1) {
   gameWon = false;
   game.counts.moves = 0;
   game.counts.playedMs = 0;
-  lastInput.reset();
+  playClock.Pause();
   Image1->Canvas->Brush.Color = clWhite;
   Image1->Canvas->FillRect(Rect(0, 0, Image1->Width, Image1->Height));
   cutAndScatter(Image1);
   if (keysUsed) showBoard();
-  countStart();
+  keptResults.CountStart();
 }
 
 // The keys that change the game end a move under way first, where the piece lies: a drag (which

@@ -10,7 +10,6 @@ namespace {
 
 // Moves kept to take back or make again, each list at most; a longer game keeps its last ones.
 constexpr std::size_t kKeptMoves = 1'000;
-constexpr std::int64_t kMaxCount = std::int64_t{1} << 50;
 
 bool OnBoard(int c, int r) { return c >= 1 && c <= 4 && r >= 1 && r <= 4; }
 
@@ -92,9 +91,7 @@ bool InOrder(const TTileslideGame& game) {
 std::string WriteTileslide(const TTileslideGame& game) {
   TKeptWriter w;
   w.Text("desktop-trio", "tileslide 1");
-  w.Number("number", game.counts.number);
-  w.Number("moves", game.counts.moves);
-  w.Number("played-ms", game.counts.playedMs);
+  WriteCounts(w, game.counts);
   std::vector<std::int64_t> board;
   for (int r = 1; r <= 4; r++)
     for (int c = 1; c <= 4; c++) board.push_back(game.numbers[c][r]);
@@ -109,9 +106,7 @@ TTileslideGame ReadTileslide(std::string_view bytes) {
   TKeptReader r(bytes);
   r.Expect("desktop-trio tileslide 1");
   TTileslideGame game;
-  game.counts.number = static_cast<std::uint32_t>(r.Number("number", 0, kTileslideGames - 1));
-  game.counts.moves = r.Number("moves", 0, kMaxCount);
-  game.counts.playedMs = r.Number("played-ms", 0, kMaxCount);
+  game.counts = ReadCounts(r, kTileslideGames);
   const std::vector<std::int64_t> board = r.Numbers("board", 16, 16, 1, 16);
   tk::Array1<bool, 16> seen;
   for (int r2 = 1; r2 <= 4; r2++) {

@@ -11,7 +11,6 @@
 #include <tk/game_keys.h>
 #include <tk/kept_game.h>
 
-#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -29,7 +28,7 @@ std::vector<TTileMove>& movesUndone = game.history.undone;
 
 // The game kept for --resume, and the results kept across games.
 static TKeptFile keptGame("tileslide", "game");
-static TKeptFile keptResults("tileslide", "results");
+static TKeptResults keptResults("tileslide");
 // The game under way has been won: it leaves nothing to continue.
 static bool gameWon = false;
 
@@ -113,18 +112,10 @@ static TTileslideGame& shownGame() {
   return game;
 }
 
-// Playing time: the time between one input and the next, each pause counted up to half a minute (a
-// player away counts no longer); a box's time is left out.
-static std::optional<std::chrono::steady_clock::time_point> lastInput;
+// Playing time, counted at each input (TPlayClock), a box's time left out.
+static TPlayClock playClock;
 
-static void countTime() {
-  const auto now = std::chrono::steady_clock::now();
-  if (lastInput) {
-    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(now - *lastInput).count();
-    if (gap >= 0 && gap < 30'000) game.counts.playedMs += gap;
-  }
-  lastInput = now;
-}
+static void countTime() { playClock.Count(game.counts.playedMs); }
 
 // Keeps the game for --resume (flushed to the disk at close; after a move the rename is enough for a
 // program killed): a whole deal not yet won.
@@ -136,20 +127,7 @@ static void keepGame(bool sync = false) {
   keptGame.Write(WriteTileslide(shownGame()), sync);
 }
 
-static TGameStatistics readResults() {
-  TGameStatistics stats;
-  keptResults.Read(4096, [&](std::string_view bytes) { stats = ReadStatistics(bytes); });
-  return stats;
-}
-
-std::string KeptResultsText() { return StatisticsText(nullptr, readResults()) + "\n"; }
-
-// A game dealt: one more started.
-static void countStart() {
-  TGameStatistics stats = readResults();
-  stats.started += 1;
-  keptResults.Write(WriteStatistics(stats));
-}
+std::string KeptResultsText() { return keptResults.Text(); }
 
 // The game number the start deals: --game's, else the clock's reading, as Randomize takes it.
 static std::uint32_t startNumber() {
@@ -181,7 +159,7 @@ static void placeTile(TImage* Image1, int c, int r, int n) {
 // by column, and drawn in its cell.
 static void deal(TImage* Image1, std::uint32_t number) {
   game = DealTileslide(number);
-  lastInput.reset();
+  playClock.Pause();
   for (int c = 1; c <= 4; c++)
     for (int r = 1; r <= 4; r++) placeTile(Image1, c, r, game.numbers[c][r]);
   focusBesideTheBlank();
@@ -197,7 +175,7 @@ static bool resumeKept(TImage* Image1) {
     return false;
   }
   game = *kept;
-  lastInput.reset();
+  playClock.Pause();
   for (int c = 1; c <= 4; c++)
     for (int r = 1; r <= 4; r++) placeTile(Image1, c, r, game.numbers[c][r]);
   focusBesideTheBlank();
@@ -219,7 +197,7 @@ void TForm1::FormCreate(TObject* Sender) {
   gameWon = false;
   if (FindCmdLineSwitch("--resume") && resumeKept(Image1)) return;
   deal(Image1, startNumber());
-  countStart();
+  keptResults.CountStart();
 }
 
 void TForm1::FormClose(TObject* Sender, TCloseAction& Action) {
@@ -318,21 +296,19 @@ static void congratulateIfInOrder() {
   if (firstWin) {
     gameWon = true;
     keptGame.Remove();
-    TGameStatistics stats = readResults();
-    best = RecordWin(stats, game.counts.moves, game.counts.playedMs);
-    keptResults.Write(WriteStatistics(stats));
+    best = keptResults.CountWin(game.counts.moves, game.counts.playedMs);
   }
   ShowMessage("Gratulujem.");
-  lastInput.reset();
+  playClock.Pause();
   if (firstWin) Form1->Image1->Announce(WinAnnouncement(game.counts.moves, game.counts.playedMs, best));
 }
 
 // F8: the game's number, moves and time and the kept results, in a box and to screen readers.
 static void showStatistics(TImage* Image1) {
-  const std::string text = StatisticsText(&game.counts, readResults());
+  const std::string text = StatisticsText(&game.counts, keptResults.Read());
   Image1->Announce(text);
   ShowMessage(text);
-  lastInput.reset();
+  playClock.Pause();
 }
 
 // A tap of a finger (a touch pressed and released in the same cell, nothing slid meanwhile) on a tile
@@ -373,7 +349,7 @@ static void newGame(TImage* Image1) {
   Image1->Announce(Spoken("New game."));
   Randomize();
   deal(Image1, RandSeed);
-  countStart();
+  keptResults.CountStart();
 }
 
 // Takes back the last move, its exchanges made again in the reverse order. No box is shown: the board

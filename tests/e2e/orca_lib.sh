@@ -154,19 +154,25 @@ orca_heard() {
   orca_wait_words "$@" || not_heard "Orca never said '$1'; since the mark it said: $(orca_said | tr '\n' '|')"
 }
 
-# As orca_heard, then, once Orca is quiet, that the words were said once only where Orca speaks
-# announcements itself (44 and later): the bridge must not also make it say them another way.
+# Once Orca is quiet, that what $1 names was said once only ($2: how many times it was, counted by the
+# function named) where Orca speaks announcements itself (44 and later): the bridge must not also make
+# it say them another way.
+said_once() {
+  orca_settle
+  local times
+  times=$("$2" "$3")
+  if [ "$ORCA_MAJOR" -ge 44 ] && [ "$times" -ne 1 ]; then
+    not_heard "Orca $ORCA_MAJOR said $1 $times times: $(orca_said | tr '\n' '|')"
+  fi
+}
+
+# As orca_heard, then that the words were said once only (said_once).
 orca_heard_once() {
   if ! orca_wait_words "$@"; then
     not_heard "Orca never said '$1'; since the mark it said: $(orca_said | tr '\n' '|')"
     return 0
   fi
-  orca_settle
-  local times
-  times=$(orca_times_said "$1")
-  if [ "$ORCA_MAJOR" -ge 44 ] && [ "$times" -ne 1 ]; then
-    not_heard "Orca $ORCA_MAJOR said '$1' $times times: $(orca_said | tr '\n' '|')"
-  fi
+  said_once "'$1'" orca_times_said "$1"
 }
 
 # How many utterances since the mark, as words, match the extended regular expression $1.
@@ -178,23 +184,17 @@ orca_heard_once_re() {
     not_heard "Orca never said anything matching '$1'; since the mark it said: $(orca_said | tr '\n' '|')"
     return 0
   fi
-  orca_settle
-  local times
-  times=$(orca_times_matched "$1")
-  if [ "$ORCA_MAJOR" -ge 44 ] && [ "$times" -ne 1 ]; then
-    not_heard "Orca $ORCA_MAJOR said what matches '$1' $times times: $(orca_said | tr '\n' '|')"
-  fi
+  said_once "what matches '$1'" orca_times_matched "$1"
 }
 
 # Where picjigsaw's piece $1 lies, as the words Orca says of it (an extended regular expression): the
-# piece's own name ("Piece 1, 0 across and 7 down from home.") or the line of the piece the keys move
-# ("Piece 1 is picked, 0 across and 7 down from home."); $2 and $3 the distance across and down, or
-# $2 "home" ("Piece 1, home." or "Piece 1 is picked; it is home.").
+# piece's own name ("Piece 1, 0 across and 7 down from home."); $2 and $3 the distance across and down,
+# or $2 "home" ("Piece 1, home.").
 orca_piece_words() {
   if [ "$2" = home ]; then
-    echo "(^| )piece $1 (is picked )?(it is )?home( |$)"
+    echo "(^| )piece $1 home( |$)"
   else
-    echo "(^| )piece $1 (is picked )?$2 across and $3 down from home"
+    echo "(^| )piece $1 $2 across and $3 down from home"
   fi
 }
 

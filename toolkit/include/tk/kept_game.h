@@ -2,6 +2,7 @@
 // value checked), the program's kept files with the one line each trouble gets, and the results kept
 // across games.
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -100,6 +101,40 @@ struct TGameStatistics {
 struct TWinRecord {
   bool fewestMoves = false;
   bool shortestTime = false;
+};
+
+// A game's counts in its kept form, as both games write them: its number (below `games`), moves and
+// time played.
+void WriteCounts(TKeptWriter& w, const TGameCounts& counts);
+TGameCounts ReadCounts(TKeptReader& r, std::int64_t games);
+
+// A program's results file ("results" in its folder), read and written whole at each change.
+class TKeptResults {
+ public:
+  explicit TKeptResults(std::string program) : file_(std::move(program), "results") {}
+  // The results kept (none yet, or a file that cannot be read and was set aside: all nought).
+  TGameStatistics Read();
+  // One more game started.
+  void CountStart();
+  // A game won in `moves` and `playedMs`: counted, and whether it set a best.
+  TWinRecord CountWin(std::int64_t moves, std::int64_t playedMs);
+  // The results as --stats prints them.
+  std::string Text();
+
+ private:
+  TKeptFile file_;
+};
+
+// Playing time: the time between one input and the next, each pause counted up to half a minute (a
+// player away counts no longer); Pause leaves out what comes before the next input (a box's time).
+class TPlayClock {
+ public:
+  // An input: the time since the last one added to `playedMs`.
+  void Count(std::int64_t& playedMs);
+  void Pause() { last_.reset(); }
+
+ private:
+  std::optional<std::chrono::steady_clock::time_point> last_;
 };
 
 std::string WriteStatistics(const TGameStatistics& stats);

@@ -235,3 +235,47 @@ std::string KeptPictureGone(const std::string& file, const std::string& reason) 
   return tk::Format(tk::Tr("The kept game's picture {1} cannot be read ({2}); the game goes on with the built-in picture."),
                     {file, reason});
 }
+
+TGameStatistics TKeptResults::Read() {
+  TGameStatistics stats;
+  file_.Read(4096, [&](std::string_view bytes) { stats = ReadStatistics(bytes); });
+  return stats;
+}
+
+void TKeptResults::CountStart() {
+  TGameStatistics stats = Read();
+  stats.started += 1;
+  file_.Write(WriteStatistics(stats));
+}
+
+TWinRecord TKeptResults::CountWin(std::int64_t moves, std::int64_t playedMs) {
+  TGameStatistics stats = Read();
+  const TWinRecord best = RecordWin(stats, moves, playedMs);
+  file_.Write(WriteStatistics(stats));
+  return best;
+}
+
+std::string TKeptResults::Text() { return StatisticsText(nullptr, Read()) + "\n"; }
+
+void TPlayClock::Count(std::int64_t& playedMs) {
+  const auto now = std::chrono::steady_clock::now();
+  if (last_) {
+    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(now - *last_).count();
+    if (gap >= 0 && gap < 30'000) playedMs += gap;
+  }
+  last_ = now;
+}
+
+void WriteCounts(TKeptWriter& w, const TGameCounts& counts) {
+  w.Number("number", counts.number);
+  w.Number("moves", counts.moves);
+  w.Number("played-ms", counts.playedMs);
+}
+
+TGameCounts ReadCounts(TKeptReader& r, std::int64_t games) {
+  TGameCounts counts;
+  counts.number = static_cast<std::uint32_t>(r.Number("number", 0, games - 1));
+  counts.moves = r.Number("moves", 0, kMaxCount);
+  counts.playedMs = r.Number("played-ms", 0, kMaxCount);
+  return counts;
+}
